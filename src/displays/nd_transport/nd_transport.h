@@ -1,0 +1,87 @@
+// Transport-aircraft navigation displays: the B737 ND, the MD-11 ND and the MD-80
+// EHSI. Each display has one draw dispatcher shared by its gauge variants; the
+// dispatcher sets the display's geometry for the frame and calls its layers in a
+// fixed order under their gates.
+#pragma once
+
+#include <cstdint>
+
+#include "draw/gauge_surface.h"
+#include "platform/gfx/gfx.h"
+#include "platform/host/gauge_host.h"
+
+// ---- gauge entry points (draw functions and hooks of the gauge table) ----
+
+// Draw functions of HW_B737_ND / _BR / _NB, HW_MD11_ND / _NB and MD80_EHSI_NB: each
+// keeps the display's drawing record and calls its dispatcher.
+void hw_b737_nd_draw_gauge(GaugeHeader* gauge, DeviceContext dc, int32_t width, int32_t height, int32_t draw_mode);
+void hw_md11_nd_draw_gauge(GaugeHeader* gauge, DeviceContext dc, int32_t width, int32_t height, int32_t draw_mode);
+void md80_ehsi_draw_gauge(GaugeHeader* gauge, DeviceContext dc, int32_t width, int32_t height, int32_t draw_mode);
+
+// Service hook of HW_B737_ND_NB: on the pre-update service, copies the traffic
+// array and count that another module shares as "tcas_targets" and
+// "tcas_target_cnt" (bounded by our table).
+void hw_b737_nd_nb_service_hook(GaugeHeader* gauge, int32_t service_id);
+
+// ---- dispatchers ----
+
+void hw_b737_nd_draw(GaugeSurface* ctx, DeviceContext dc, int32_t width, int32_t height, int32_t draw_mode);
+void hw_md11_nd_draw(GaugeSurface* ctx, DeviceContext dc, int32_t width, int32_t height, int32_t draw_mode);
+void md80_ehsi_draw(GaugeSurface* ctx, DeviceContext dc, int32_t width, int32_t height, int32_t draw_mode);
+
+// ---- display geometry written by the dispatchers ----
+
+extern int32_t b737_nd_map_radius;  // 215 in modes 3..5, 110 in modes 6 and 7
+extern int32_t b737_nd_center_y;    // 249 in modes 3..5, 171 in modes 6 and 7
+extern int32_t md11_nd_center_x;    // 120
+extern int32_t md11_nd_center_y;    // 178, 129 in PLAN
+extern int32_t md80_ehsi_center_x;  // 133
+extern int32_t md80_ehsi_center_y;  // 116 in mode 0, 204 in modes 1..3 (134 in the plan map)
+
+// ---- B737 ND layers ----
+
+void b737_nd_compass_draw(const GaugeSurface* ctx, GfxGraphics* g);
+void b737_nd_arc_draw(const GaugeSurface* ctx, GfxGraphics* g);
+void b737_nd_vor_course_draw(const GaugeSurface* ctx, GfxGraphics* g);
+void b737_nd_text_draw(const GaugeSurface* ctx, GfxGraphics* g);
+void b737_nd_route_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g);
+void b737_nd_mod_route_draw(const GaugeSurface* ctx, GfxGraphics* g);
+void b737_nd_trend_vector_draw(const GaugeSurface* ctx, GfxGraphics* g);
+
+// ---- MD-11 ND layers ----
+
+void md11_nd_heading_draw(const GaugeSurface* ctx, GfxGraphics* g);
+void md11_nd_plan_frame_draw(const GaugeSurface* ctx, GfxGraphics* g);
+void md11_nd_data_draw(const GaugeSurface* ctx, GfxGraphics* g);
+void md11_nd_route_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g);
+
+// ---- MD-80 EHSI layers ----
+
+void md80_ehsi_hsi_draw(const GaugeSurface* ctx, GfxGraphics* g);
+void md80_ehsi_arc_draw(const GaugeSurface* ctx, GfxGraphics* g);
+void md80_ehsi_map_draw(const GaugeSurface* ctx, GfxGraphics* g, int32_t draw_mode);
+void md80_ehsi_route_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g, double sx, double sy, double map_heading_deg,
+                                  double ref_lat, double ref_lon);
+
+// ---- traffic of another module ----
+
+constexpr int32_t TCAS_TARGET_CAPACITY = 40;
+constexpr int32_t TCAS_IDENT_SIZE = 16;
+
+// One traffic target as the other module shares it.
+struct TcasTarget {
+  char ident[TCAS_IDENT_SIZE];
+  double altitude;      // feet
+  double ground_speed;  // knots
+  double lat, lon;
+  double vertical_speed;
+};
+
+extern TcasTarget tcas_targets[TCAS_TARGET_CAPACITY];
+extern int32_t tcas_target_cnt;
+extern int32_t tcas_targets_found;  // 1 once the other module's array was found
+
+// ---- layer trace ----
+
+// Called with each layer's name just before a dispatcher calls it; null for none.
+extern void (*nd_layer_trace)(const char* layer);
