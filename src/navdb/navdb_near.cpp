@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -18,10 +20,44 @@ struct Candidate {
   double dist_nm;
 };
 std::vector<Candidate> candidates;  // kept between builds for its capacity
+std::vector<uint64_t> chosen_bits;  // records chosen, by table index
 
-// Copies into list[1..] the records of table[1..count] within radius_nm of (lat, lon), at
-// most `limit`: the nearest ones when more are within, in table order. Returns the number
-// copied. `skip_dups` leaves out records flagged as repeats of an earlier one.
+// The records of a whole table by whole degree of latitude, with the sines and cosines of
+// their latitudes and their repeat flags: a rebuild reads only the degrees its circle spans. Records whose latitude
+// is not a number of -90..90 sit in a last row that every search reads.
+struct PositionIndex {
+  static constexpr int kRows = 182;  // -90..89, 90, stray
+  struct Entry {
+    GcOrigin at;
+    int index;
+    int dup;
+  };
+  const NavRecord* table = nullptr;
+  bool built = false;
+  std::vector<Entry> entries;
+  int row_start[kRows + 1] = {};
+
+  static int row_of(double lat) {
+    if (!(lat >= -90.0 && lat <= 90.0)) return kRows - 1;
+    return static_cast<int>(std::floor(lat)) + 90;
+  }
+
+  void build(int count) {
+    std::fill(row_start, row_start + kRows + 1, 0);
+    for (int i = 1; i <= count; ++i) ++row_start[row_of(table[i].lat) + 1];
+    for (int r = 0; r < kRows; ++r) row_start[r + 1] += row_start[r];
+    entries.resize(static_cast<size_t>(count));
+    int fill[kRows];
+    std::copy(row_start, row_start + kRows, fill);
+    for (int i = 1; i <= count; ++i) {
+      const NavRecord& rec = table[i];
+      entries[static_cast<size_t>(fill[row_of(rec.lat)]++)] = {gc_origin(rec.lat, rec.lon), i, rec.dup};
+    }
+    built = true;
+  }
+};
+PositionIndex position_indexes[3] = {{nav_airports}, {nav_navaids}, {nav_airway_fixes}};
+
 // Half the longitude span, degrees, of the circle of `radius_nm` about latitude `lat`,
 // with a margin for rounding; 180 when the circle holds a pole.
 double longitude_half_span(double lat, double radius_nm) {
@@ -33,41 +69,95 @@ double longitude_half_span(double lat, double radius_nm) {
   return s >= 1.0 ? 180.0 : std::asin(s) / kDeg + 1e-6;
 }
 
-int copy_within(const NavRecord* table, int count, double lat, double lon, double radius_nm,
-                NavRecord* list, int limit, bool skip_dups) {
-  candidates.clear();
-  // A latitude band and a longitude span bound the circle from outside; only records inside
-  // both are measured, and measured exactly, so the lists are those of a full scan.
-  const double band = radius_nm / kNmPerDegree + 1e-9;
-  const double span = longitude_half_span(lat, radius_nm);
-  const GcOrigin origin = gc_origin(lat, lon);
+// The circle searched. A latitude band and a longitude span bound it from outside; only
+// records inside both are measured, and measured exactly, so the lists are those of a full scan.
+struct Circle {
+  GcOrigin origin;
+  double radius_nm, band, span;
+
+  Circle(double lat, double lon, double radius)
+      : origin(gc_origin(lat, lon)),
+        radius_nm(radius),
+        band(radius / kNmPerDegree + 1e-9),
+        span(longitude_half_span(lat, radius)) {}
+
+  bool outside_bounds(double lat, double lon) const {
+    if (std::fabs(lat - origin.lat) > band) return true;
+    if (span < 180.0) {
+      double dl = std::fabs(lon - origin.lon);
+      if (dl > 180.0) dl = 360.0 - dl;
+      if (dl > span) return true;
+    }
+    return false;
+  }
+  void measure(int index, const GcOrigin& at) const {
+    double dist = compute_gc_distance(origin, at);
+    if (dist <= radius_nm) candidates.push_back({index, dist});
+  }
+};
+
+void gather_from_table(const NavRecord* table, int count, const Circle& c, bool skip_dups) {
   for (int i = 1; i <= count; ++i) {
     const NavRecord& r = table[i];
     if (skip_dups && r.dup) continue;
-    if (std::fabs(r.lat - lat) > band) continue;
-    if (span < 180.0) {
-      double dl = std::fabs(r.lon - lon);
-      if (dl > 180.0) dl = 360.0 - dl;
-      if (dl > span) continue;
-    }
-    double dist = compute_gc_distance(origin, r.lat, r.lon);
-    if (dist <= radius_nm) candidates.push_back({i, dist});
+    if (c.outside_bounds(r.lat, r.lon)) continue;
+    c.measure(i, gc_origin(r.lat, r.lon));
   }
-  if (static_cast<int>(candidates.size()) > limit) {
+}
+
+void gather_from_index(PositionIndex& ix, int count, const Circle& c, bool skip_dups) {
+  if (!ix.built) ix.build(count);
+  auto read_rows = [&](int first, int last) {
+    for (int e = ix.row_start[first]; e < ix.row_start[last + 1]; ++e) {
+      const PositionIndex::Entry& en = ix.entries[static_cast<size_t>(e)];
+      if (en.index > count || (skip_dups && en.dup)) continue;
+      if (c.outside_bounds(en.at.lat, en.at.lon)) continue;
+      c.measure(en.index, en.at);
+    }
+  };
+  const double low = std::max(-90.0, c.origin.lat - c.band), high = std::min(90.0, c.origin.lat + c.band);
+  if (low <= high) read_rows(PositionIndex::row_of(low), PositionIndex::row_of(high));
+  read_rows(PositionIndex::kRows - 1, PositionIndex::kRows - 1);
+}
+
+// Copies into list[1..] the records of table[1..count] within radius_nm of (lat, lon), at
+// most `limit`: the nearest ones when more are within, in table order. Returns the number
+// copied. `skip_dups` leaves out records flagged as repeats of an earlier one.
+int copy_within(const NavRecord* table, int count, double lat, double lon, double radius_nm,
+                NavRecord* list, int limit, bool skip_dups) {
+  candidates.clear();
+  const Circle circle(lat, lon, radius_nm);
+  PositionIndex* ix = nullptr;
+  for (PositionIndex& p : position_indexes)
+    if (p.table == table) ix = &p;
+  if (ix)
+    gather_from_index(*ix, count, circle, skip_dups);
+  else
+    gather_from_table(table, count, circle, skip_dups);
+  const size_t keep = limit > 0 ? static_cast<size_t>(limit) : 0;
+  if (candidates.size() > keep) {
     auto nearer = [](const Candidate& a, const Candidate& b) {
       return a.dist_nm < b.dist_nm || (a.dist_nm == b.dist_nm && a.index < b.index);
     };
-    std::nth_element(candidates.begin(), candidates.begin() + limit, candidates.end(), nearer);
-    candidates.resize(limit);
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.index < b.index; });
+    std::nth_element(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(keep), candidates.end(),
+                     nearer);
+    candidates.resize(keep);
   }
+  // Table order: the chosen indexes marked, then read in order.
+  chosen_bits.assign(static_cast<size_t>(count) / 64 + 1, 0);
+  for (const Candidate& c : candidates) chosen_bits[static_cast<size_t>(c.index) / 64] |= uint64_t{1} << (c.index % 64);
   int n = 0;
-  for (const Candidate& c : candidates) list[++n] = table[c.index];
+  for (size_t w = 0; w < chosen_bits.size(); ++w)
+    for (uint64_t bits = chosen_bits[w]; bits != 0; bits &= bits - 1)
+      list[++n] = table[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
   return n;
 }
 
 }  // namespace
+
+void nav_tables_changed() {
+  for (PositionIndex& p : position_indexes) p.built = false;
+}
 
 void build_near_airports(double lat, double lon) {
   near_airports_wide_count = copy_within(nav_airports, nav_airport_count, lat, lon, near_wide_radius_nm,
