@@ -1,8 +1,10 @@
 // The four-engine model: readings in the engine pages' green bands from idle to the
-// climb, the pressure values against variable 342, a hot engine and reverse levers.
+// climb, the pressure values against variable 342, a hot engine and reverse levers, and
+// the thrust the pages read from the take-off roll to reverse and an idle descent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "host/aircraft_model.h"
@@ -18,6 +20,11 @@ namespace {
 
 using aircraft_probe::fly;
 using aircraft_probe::raw;
+
+const int FAN[4] = {TOK_ENG1_N2, TOK_ENG2_N2, TOK_ENG3_N2, TOK_ENG4_N2};   // the pages' N1
+const int CORE[4] = {TOK_ENG1_N1, TOK_ENG2_N1, TOK_ENG3_N1, TOK_ENG4_N1};  // the dials' N2
+const int LEVER[4] = {TOK_ENG1_THROTTLE, TOK_ENG2_THROTTLE, TOK_ENG3_THROTTLE, TOK_ENG4_THROTTLE};
+const int FLOW[4] = {TOK_ENG1_FUEL_FLOW, TOK_ENG2_FUEL_FLOW, TOK_ENG3_FUEL_FLOW, TOK_ENG4_FUEL_FLOW};
 
 // The ratio the engine dials show: 1 + value x the engine's factor / variable 342.
 double dial_ratio(const AircraftModel& m, int engine) {
@@ -35,6 +42,88 @@ void run_lines(simhost::SimHost& host, const std::string& lines) {
   ASSERT_TRUE(simhost::parse_scenario(in, "test", &sc, &error)) << error;
   simhost::ScenarioResult result;
   ASSERT_TRUE(simhost::run_scenario(sc, host, "", &result, &error)) << error;
+}
+
+// Lined up on KSEA 16L with four engines, take-off flaps and the take-off speed selected.
+constexpr const char* LINED_UP =
+    "set frame_rate 4\nset lat 47.463767\nset lon -122.307869\nset ground_elevation 433\nset altitude 433\n"
+    "set on_ground 1\nset heading 180\nset ias 0\nset engines 4\nset fuel 5000\nset flaps 5\n"
+    "set ap_heading 163\nset ap_altitude 5000\nset ap_vs 2000\nset ap_airspeed 170\nrun 2s\n";
+
+// The run from the line-up to lift-off at 170 kt, NM: a flown route's take-off.
+constexpr double LIFT_OFF_NM = 1.09;
+
+// The engines as the thrust and dials pages read them, flown from the runway: the
+// take-off roll at 80 kt and at lift-off, a take-off rejected at 120 kt with every lever
+// in reverse, reverse at a standstill, the engines idling on the runway, and an idle
+// descent on the autopilot.
+TEST(EngineModel, ThePagesReadTheThrustTheAircraftFlies) {
+  enum class Until { Time, Ias, Airborne };
+  struct Row {
+    const char* what;
+    const char* lines;      // after lining up
+    Until until;            // then flown until this (at most two minutes)
+    double until_ias;
+    const char* after;      // then these lines
+    double epr_lo, epr_hi;  // every engine's pressure ratio on the dials
+    double fan_lo, fan_hi;  // its fan speed, the pages' N1
+    bool reverse;           // its lever in reverse
+    double ias_lo, ias_hi;  // what the aircraft does meanwhile
+    bool on_ground;
+    double roll_lo, roll_hi;  // NM run down the runway (0, 0: not checked)
+  };
+  const Row rows[] = {
+      {"roll at 80 kt", "set flight_director 1\n", Until::Ias, 80, "", 1.7, 1.81, 92, 99, false, 80, 82, true, 0, 0},
+      {"lift-off", "set flight_director 1\n", Until::Airborne, 0, "", 1.75, 1.81, 96, 99, false, 169, 171, false,
+       LIFT_OFF_NM * 0.95, LIFT_OFF_NM * 1.05},
+      {"rejected at 120 kt", "set flight_director 1\nset ap_airspeed 200\n", Until::Ias, 120,
+       "set reverse 1\nrun 8s\n", 1.3, 1.8, 60, 99, true, 80, 112, true, 0, 0},
+      {"stopped by reverse", "set flight_director 1\nset ap_airspeed 200\n", Until::Ias, 120,
+       "set reverse 1\nrun 80s\n", 1.4, 1.7, 75, 92, true, 0, 0, true, 0, 0},
+      {"reverse standing", "set reverse 1\nrun 10s\n", Until::Time, 0, "", 1.4, 1.7, 75, 92, true, 0, 0, true, 0, 0},
+      {"idle on the runway", "run 10s\n", Until::Time, 0, "", 0.995, 1.01, 30, 33, false, 0, 0, true, 0, 0},
+      {"idle descent",
+       "set on_ground 0\nset altitude 15000\nset ias 280\nset ap_airspeed 280\nset ap_altitude 5000\n"
+       "set ap_vs 1900\nset ap_master 1\nrun 60s\n",
+       Until::Time, 0, "", 0.995, 1.01, 30, 33, false, 275, 285, false, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    simhost::SimHost host;
+    run_lines(host, LINED_UP);
+    run_lines(host, row.lines);
+    const AircraftModel& m = host.aircraft();
+    const auto& s = m.state();
+    const double lat0 = s.lat;
+    for (int frame = 0; frame < 480; ++frame) {
+      if (row.until == Until::Time || (row.until == Until::Ias && s.ias_kt >= row.until_ias) ||
+          (row.until == Until::Airborne && !s.on_ground))
+        break;
+      host.run_frames(1);
+    }
+    run_lines(host, row.after);
+    EXPECT_GE(s.ias_kt, row.ias_lo);
+    EXPECT_LE(s.ias_kt, row.ias_hi);
+    EXPECT_EQ(s.on_ground, row.on_ground);
+    // Lined up due south: the run is the latitude lost.
+    if (row.roll_hi > 0) {
+      EXPECT_GE((lat0 - s.lat) * 60.0, row.roll_lo);
+      EXPECT_LE((lat0 - s.lat) * 60.0, row.roll_hi);
+    }
+    for (int e = 0; e < 4; ++e) {
+      SCOPED_TRACE(e + 1);
+      EXPECT_GE(dial_ratio(m, e), row.epr_lo);
+      EXPECT_LE(dial_ratio(m, e), row.epr_hi);
+      const double fan = raw(m, FAN[e]), core = raw(m, CORE[e]);
+      EXPECT_GE(fan, row.fan_lo);
+      EXPECT_LE(fan, row.fan_hi);
+      // A turbofan's core turns faster than its fan, never into the dials' red.
+      EXPECT_GT(core, fan);
+      EXPECT_LE(core, 100.5);
+      EXPECT_EQ(raw(m, LEVER[e]) < 0, row.reverse);
+      EXPECT_GT(raw(m, FLOW[e]), 0);
+    }
+  }
 }
 
 TEST(EngineModel, IdleToClimbStaysInTheGreenBandsWithRatiosFromOneToOnePointEight) {
@@ -77,16 +166,17 @@ TEST(EngineModel, AHotEngineAndReverseLeversAreSetByTheScenario) {
   s.engine_count = 4;
   s.on_ground = true;
   m.refresh();
-  const double cool_egt = s.engines[0].egt_c, cool_oil = s.engines[0].oil_temp_c;
+  const double idle_egt = s.engines[0].egt_c;
   const double lever = raw(m, TOK_ENG2_THROTTLE);
   ASSERT_GT(lever, 0.0);
 
+  // Every lever in reverse, engine 2 hot: all four at reverse thrust, engine 2 hotter.
   run_lines(host, "set eng2_egt_offset 60\nset reverse 1\n");
   const auto& e = host.aircraft().state().engines;
-  EXPECT_NEAR(e[1].egt_c, cool_egt + 60.0, 0.5);
-  EXPECT_NEAR(e[1].oil_temp_c, cool_oil + 15.0, 0.5);
-  EXPECT_NEAR(e[0].egt_c, cool_egt, 0.5);
-  EXPECT_NEAR(raw(host.aircraft(), TOK_ENG2_THROTTLE), -lever, 100.0);
+  EXPECT_NEAR(e[1].egt_c - e[0].egt_c, 60.0, 0.5);
+  EXPECT_NEAR(e[1].oil_temp_c - e[0].oil_temp_c, 15.0, 0.5);
+  EXPECT_GT(e[0].egt_c, idle_egt + 50.0);
+  EXPECT_LT(raw(host.aircraft(), TOK_ENG2_THROTTLE), -2.0 * lever);
   EXPECT_LT(raw(host.aircraft(), TOK_ENG4_THROTTLE), 0.0);
 
   simhost::Scenario sc;
