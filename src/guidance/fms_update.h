@@ -3,6 +3,7 @@
 // per simulator time step (host tick).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Head: ground speed, smoothed airspeed and indicated altitude. Body, when the tick
@@ -20,6 +21,11 @@ void fms_install();
 // A new active plan: restarts the flight-phase log and the destination steps and
 // computes the cruise altitude, top of climb and top of descent for it.
 void fms_plan_activated();
+
+// A cruise level entered on a unit without EXEC (GNS-XLS VNAV DATA, MCU ALT with VNAV
+// engaged): the profile is made again from the aircraft and, VNAV engaged, the level goes
+// to the autopilot at once, as after an executed change on the other units.
+void fms_cruise_level_entered(int32_t ft);
 
 // Called after a plan load that request 1 (MCU), 2 or 3 (text CDU) asked for, with
 // the loaded plan's airport ident; the requesting unit registers its own. May stay null.
