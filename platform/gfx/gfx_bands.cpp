@@ -129,9 +129,7 @@ class BandThreads {
     std::unique_ptr<GfxKeptCall[]>& block = blocks_[count_ / BLOCK];
     if (!block) block.reset(new GfxKeptCall[BLOCK]);
     GfxKeptCall& k = block[count_ % BLOCK];
-    // The points go to the room of all the graphics' points: each drawing's own room would
-    // stay as large as the most it held.
-    k.keep(g, c, c.pts ? points_.take(size_t(std::max(c.n, 0))) : nullptr);
+    k.keep(g, c, points_);
     ink_rows(g, c, k.top, k.bottom);
     if (++count_ % PUBLISH_EVERY == 0) {
       published_.store(uint32_t(count_), std::memory_order_release);
@@ -332,16 +330,16 @@ void gfx_at_thread_end(void (*let_go)(void*), void* p) {
 
 bool gfx_clip_op(GfxOp op) { return op == GfxOp::SetClip || op == GfxOp::ResetClip; }
 
-void GfxKeptCall::keep(const GfxGraphics* g, const GfxRasterCall& c, GfxPoint* room) {
-  call = c;  // its pointers aimed at the copies when drawn (`pts` may move meanwhile)
+void GfxKeptCall::keep(const GfxGraphics* g, const GfxRasterCall& c, GfxPointRoom& room) {
+  call = c;  // its pointers aimed at the copies when drawn (the caller's may move meanwhile)
   settings = GfxSettings::of(g);
   if (c.pen) pen = *c.pen;
-  points_in_room = c.pts && room;
-  const GfxPoint* last = c.pts ? c.pts + std::max(c.n, 0) : c.pts;
-  if (points_in_room)
-    call.pts = room, std::copy(c.pts, last, room);
-  else if (c.pts)
-    pts.assign(c.pts, last);
+  if (c.pts) {
+    const size_t n = size_t(std::max(c.n, 0));
+    GfxPoint* copy = room.take(n);
+    std::copy(c.pts, c.pts + n, copy);
+    call.pts = copy;
+  }
   if (c.text) text = *c.text;
   if (c.font) font = *c.font;
   if (c.clip) {
@@ -353,7 +351,6 @@ void GfxKeptCall::keep(const GfxGraphics* g, const GfxRasterCall& c, GfxPoint* r
 GfxRasterCall GfxKeptCall::kept() const {
   GfxRasterCall c = call;
   if (c.pen) c.pen = &pen;
-  if (c.pts && !points_in_room) c.pts = pts.data();
   if (c.text) c.text = &text;
   if (c.font) c.font = &font;
   if (c.clip) c.clip = &clip;

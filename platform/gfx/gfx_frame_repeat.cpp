@@ -196,7 +196,7 @@ bool wipes_image(GfxGraphics* g, const GfxRasterCall& c, int32_t edge = 0) {
 
 void hold(GfxGraphics* g, const GfxRasterCall& c) {
   if (g_held_count == g_held.size()) g_held.emplace_back();
-  g_held[g_held_count++].keep(g, c, c.pts ? g_held_points.take(size_t(std::max(c.n, 0))) : nullptr);
+  g_held[g_held_count++].keep(g, c, g_held_points);
 }
 
 // Ends the hold, the held drawings dropped.

@@ -953,15 +953,14 @@ struct GfxKeptCall {
   GfxSettings settings;
   GfxPen pen;
   GfxFont font;
-  std::vector<GfxPoint> pts;
   std::string text;
   std::vector<std::vector<GfxPointF>> clip;
   double top = -INFINITY, bottom = INFINITY;  // the device rows it can ink, where told
-  bool points_in_room = false;                 // its points copied to room kept elsewhere
 
-  // Copies the call and what it points at; its points to `room` when given (room for its
-  // count that stays where it is while the copy is kept), else to `pts`.
-  void keep(const GfxGraphics* g, const GfxRasterCall& c, GfxPoint* room = nullptr);
+  // Copies the call and what it points at; its points to `room`, which holds them while
+  // the copy is kept (one room for many drawings: each drawing's own would stay as large
+  // as the most it held).
+  void keep(const GfxGraphics* g, const GfxRasterCall& c, GfxPointRoom& room);
   // The call aimed at the copies.
   GfxRasterCall kept() const;
 };
