@@ -151,7 +151,9 @@ class BandThreads {
     keeper_ = nullptr;
     count_ = 0;
     points_.empty();
+    gfx_let_go_fonts();  // no band draws now
   }
+  bool live() const { return live_.load(std::memory_order_acquire); }
   void stop() {
     finish();
     if (!workers_.empty()) {
@@ -161,6 +163,8 @@ class BandThreads {
       for (std::thread& t : workers_) t.join();
       workers_.clear();
       stopping_ = false;
+      live_.store(false, std::memory_order_release);
+      gfx_let_go_fonts();
     }
     for (std::unique_ptr<GfxKeptCall[]>& block : blocks_) block.reset();
     points_.release();
@@ -181,6 +185,7 @@ class BandThreads {
   // A graphics begins keeping: its bands' threads are woken while it draws on.
   void begin(GfxGraphics* g) {
     finish();
+    if (int32_t(workers_.size()) < g->bands->n) live_.store(true, std::memory_order_release);
     while (int32_t(workers_.size()) < g->bands->n) {
       const int32_t band = int32_t(workers_.size());
       workers_.emplace_back([this, band, seen = session_.load()] {
@@ -297,6 +302,7 @@ class BandThreads {
   std::atomic<int32_t> sleepers_{0};    // threads asleep waiting for drawings
   std::atomic<uint32_t> signal_{0};     // what they sleep on, changed to wake them
   bool stopping_ = false;
+  std::atomic<bool> live_{false};  // threads started and not yet ended
   alignas(64) char end_[1] = {};  // the next object's fields on lines of their own
 };
 
@@ -444,5 +450,7 @@ void gfx_bands_close(GfxGraphics* g) {
 }
 
 void gfx_bands_stop() { threads.stop(); }
+
+bool gfx_band_threads_live() { return threads.live(); }
 
 void gfx_set_band_threads(int32_t n) { BandThreads::set_threads = n < 0 ? -1 : std::min(n, MAX_BANDS); }

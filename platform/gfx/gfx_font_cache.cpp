@@ -2,9 +2,20 @@
 // smoothing, and per scaled font the glyph and advance of every printable ASCII
 // character met, so that a label neither selects a face nor converts its characters
 // through cairo again. Released when the library stops.
+//
+// cairo hands every thread the same scaled font for the same face, size, transform and
+// options, and the count of its references reaches zero before cairo takes the lock under
+// which another thread may find the font again: a font whose last reference goes on one
+// thread while another thread takes it up breaks cairo (it aborts, or frees the font twice).
+// Its font map lets the last font it found go on whichever thread finds the next, so any
+// thread can let go of any font. Hence no thread lets a font's last reference go while band
+// threads draw: a context's scaled font is held by the thread's glyph tables from its first
+// use (gfx_hold_font), and the fonts the tables let go wait (let_go) for a moment when the
+// display's thread draws alone (gfx_let_go_fonts), when each goes if nothing else holds it.
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 #include <vector>
 
 #include "platform/gfx/gfx_internal.h"
@@ -41,12 +52,38 @@ struct GfxGlyphTable {
   double size;
   bool antialias;
   double linear[4];
-  uint64_t used;  // the look-up that found it last
+  uint64_t used;    // the look-up that found it last
+  uint64_t serial = 0;  // the font's serial once asked for, else 0
 };
 
 namespace {
 
 using GlyphTable = GfxGlyphTable;
+
+// The fonts the glyph tables let go, each holding one reference.
+struct LettingGo {
+  std::mutex lock;
+  std::vector<cairo_scaled_font_t*> fonts;
+};
+// Never ended: band threads ending as the program ends let their fonts go here.
+LettingGo& letting_go() {
+  static LettingGo* const l = new LettingGo;
+  return *l;
+}
+
+// A font let go while it waits already goes back its reference at once: the one it waits
+// with keeps it.
+void let_go(cairo_scaled_font_t* font) {
+  {
+    LettingGo& l = letting_go();
+    const std::lock_guard<std::mutex> one_at_a_time(l.lock);
+    if (std::find(l.fonts.begin(), l.fonts.end(), font) == l.fonts.end())
+      l.fonts.push_back(font);
+    else
+      cairo_scaled_font_destroy(font);
+  }
+  if (!gfx_band_threads_live()) gfx_let_go_fonts();
+}
 
 // Sizes differ per display scale and every turn of a turned text is a font of its own:
 // beyond this many tables, the half used longest ago is let go (the fonts a frame draws
@@ -75,7 +112,7 @@ struct FontCache {
     std::fill(std::begin(by_text), std::end(by_text), -1);
   }
   void release_tables() {
-    for (GlyphTable& t : tables) cairo_scaled_font_destroy(t.font);
+    for (GlyphTable& t : tables) let_go(t.font);
     tables.clear();
     forget_indexes();
   }
@@ -86,7 +123,7 @@ struct FontCache {
     std::nth_element(used.begin(), used.begin() + ptrdiff_t(used.size() / 2), used.end());
     const uint64_t cut = used[used.size() / 2];
     for (GlyphTable& t : tables)
-      if (t.used < cut) cairo_scaled_font_destroy(t.font);
+      if (t.used < cut) let_go(t.font);
     tables.erase(std::remove_if(tables.begin(), tables.end(), [&](const GlyphTable& t) { return t.used < cut; }),
                  tables.end());
     forget_indexes();
@@ -273,7 +310,10 @@ GfxGlyphTable* gfx_find_text_font(const GfxFont* font, bool antialias, const dou
   return t;
 }
 
-cairo_scaled_font_t* gfx_text_font_scaled(const GfxGlyphTable* t) { return t->font; }
+uint64_t gfx_text_font_serial(GfxGlyphTable* t) {
+  if (!t->serial) t->serial = raster_font_serial(t->font);
+  return t->serial;
+}
 
 double gfx_text_font_ascent(const GfxGlyphTable* t) { return t->extents.ascent; }
 
@@ -285,6 +325,24 @@ bool gfx_text_glyph(GfxGlyphTable* t, char ch, GfxTextGlyph* out) {
   out->y_advance = t->y_advance[k];
   std::copy(std::begin(t->ink[k]), std::end(t->ink[k]), out->ink);
   return true;
+}
+
+void gfx_hold_font(cairo_t* cr) { table_of(cairo_get_scaled_font(cr)); }
+
+void gfx_let_go_fonts() {
+  LettingGo& l = letting_go();
+  const std::lock_guard<std::mutex> one_at_a_time(l.lock);
+  std::erase_if(l.fonts, [](cairo_scaled_font_t* font) {
+    if (cairo_scaled_font_get_reference_count(font) != 1) return false;
+    cairo_scaled_font_destroy(font);
+    return true;
+  });
+}
+
+size_t gfx_fonts_letting_go() {
+  LettingGo& l = letting_go();
+  const std::lock_guard<std::mutex> one_at_a_time(l.lock);
+  return l.fonts.size();
 }
 
 void gfx_release_fonts() { gfx_per_thread<FontCache>().release(); }

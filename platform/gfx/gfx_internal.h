@@ -185,7 +185,9 @@ struct GfxGlyphTable;
 GfxGlyphTable* gfx_find_text_font(const GfxFont* font, bool antialias, const double linear[4]);
 // Tells the context's scaled font as the one for `font` under the context's transform.
 void gfx_note_text_font(cairo_t* cr, const GfxFont* font, bool antialias);
-cairo_scaled_font_t* gfx_text_font_scaled(const GfxGlyphTable* t);
+// The table's scaled font's serial (raster_font_serial), found once: the table holds the
+// font, so no other font takes its place while the serial is kept.
+uint64_t gfx_text_font_serial(GfxGlyphTable* t);
 double gfx_text_font_ascent(const GfxGlyphTable* t);
 // A character's glyph, its advance and its ink's box from its origin (user space), as
 // gfx_glyph_run places it.
@@ -198,6 +200,16 @@ struct GfxTextGlyph {
 bool gfx_text_glyph(GfxGlyphTable* t, char ch, GfxTextGlyph* out);
 // Lets every kept face, option set and glyph table go.
 void gfx_release_fonts();
+// Holds the context's scaled font (made for its font and transform) in the thread's glyph
+// tables: called before a context draws or measures a text through a font a table may not
+// hold yet. The tables hold every font a text meets (gfx_font_cache.cpp tells why).
+void gfx_hold_font(cairo_t* cr);
+// Lets the fonts the glyph tables let go that nothing else holds go: called by the display's
+// thread while no band thread draws (a font's last reference goes with no other thread in
+// cairo), and after each font let go while no band threads live.
+void gfx_let_go_fonts();
+// The fonts let go but still held elsewhere.
+size_t gfx_fonts_letting_go();
 
 // Raster back end (cairo).
 // Shared by the raster and stamp parts: colour as source, an elliptical arc (degrees)
@@ -729,10 +741,14 @@ constexpr int32_t GFX_KEPT_RUN_GLYPHS = 12;
 bool raster_kept_glyphs(GfxGraphics* g, cairo_t* cr, uint32_t argb, std::span<const cairo_glyph_t> glyphs,
                         const GfxClipCoverage* clip, bool first_draw = false);
 void raster_release_kept_glyphs();
-// Blends a glyph run already kept, its glyphs of `font` at the device pixels `pixel` (x y
-// each), through the clip's coverage where it crosses a clip edge; false when the run is
-// not kept, or crosses an edge its mask cannot be blended across (the caller shows it).
-bool raster_blend_kept_run(GfxGraphics* g, cairo_scaled_font_t* font, const uint32_t* index, const int32_t* pixel,
+// A number for the scaled font, given when a glyph run first names it on this thread;
+// 0 where none could be given.
+uint64_t raster_font_serial(cairo_scaled_font_t* font);
+// Blends a glyph run already kept, its glyphs of the table's font at the device pixels
+// `pixel` (x y each), through the clip's coverage where it crosses a clip edge; false when
+// the run is not kept, or crosses an edge its mask cannot be blended across (the caller
+// shows it).
+bool raster_blend_kept_run(GfxGraphics* g, GfxGlyphTable* font, const uint32_t* index, const int32_t* pixel,
                            int32_t n, uint32_t argb);
 
 // Gives `to` the matrix and scaled font of `from`, for a glyph run.
@@ -977,6 +993,9 @@ void gfx_bands_close(GfxGraphics* g);
 void gfx_bands_flush(GfxGraphics* g);
 // Ends the threads that draw the bands (their kept masks and fonts let go with them).
 void gfx_bands_stop();
+// Whether threads drawing bands live (from the first image drawn in bands until
+// gfx_bands_stop).
+bool gfx_band_threads_live();
 // The threads that draw bands of the graphics made from now on (0: none, each graphics
 // draws its image itself); -1: one per core but one (VEK_RASTER_THREADS when set), up to 3.
 void gfx_set_band_threads(int32_t n);

@@ -36,7 +36,7 @@ struct RunGlyph {
 
 // Zero-filled before use (memset): the hash reads whole words past the used glyphs.
 struct RunKey {
-  uint64_t font;  // the scaled font's serial (font_serial)
+  uint64_t font;  // the scaled font's serial (raster_font_serial)
   int32_t n;
   RunGlyph glyphs[MAX_GLYPHS];
   int32_t spare;  // makes the key whole words without padding
@@ -56,16 +56,20 @@ struct RunHash {
   }
 };
 
+std::mutex font_data;
+std::atomic<uint32_t> font_numberers{0};
+
+}  // namespace
+
 // A number given to each scaled font when a run first names it, in drawing order (0 where
 // none could be given). Unlike the font's address, no later font takes it, so a key need
 // not hold its font (a turned text's font, a new one at each turn, is let go with cairo's
 // cache); and the same from one run of the program to the next. Each thread drawing bands
 // numbers the fonts its band meets, under a key of its own (cairo's fonts are shared by the
 // threads), its number held beside the thread's own: a key at the place of a thread gone
-// does not lend that thread's numbers. Fonts' data is read and written one thread at a time.
-std::mutex font_data;
-std::atomic<uint32_t> font_numberers{0};
-uint64_t font_serial(cairo_scaled_font_t* font) {
+// does not lend that thread's numbers. Fonts' data is read and written one thread at a time
+// (so texts drawn through a glyph table ask once per table: gfx_text_font_serial).
+uint64_t raster_font_serial(cairo_scaled_font_t* font) {
   [[gnu::tls_model("initial-exec")]] thread_local const cairo_user_data_key_t key{};
   [[gnu::tls_model("initial-exec")]] thread_local const uint64_t numberer = uint64_t(++font_numberers) << 32;
   [[gnu::tls_model("initial-exec")]] thread_local uint64_t next = 0;
@@ -79,6 +83,8 @@ uint64_t font_serial(cairo_scaled_font_t* font) {
     return 0;
   return serial;
 }
+
+namespace {
 
 // The hash the slots of runs shown once are filed by: it decides on which draw a run is
 // first kept, and so the pixels where a mask and cairo differ; the same in every run of
@@ -132,6 +138,7 @@ bool show_into_mask(cairo_t* cr, std::span<const cairo_glyph_t> glyphs, const Ru
   cairo_t* mc = cairo_create(ink);
   cairo_set_matrix(mc, &m);
   cairo_set_scaled_font(mc, cairo_get_scaled_font(cr));
+  gfx_hold_font(mc);
   cairo_show_glyphs(mc, placed.data(), int(placed.size()));
   cairo_destroy(mc);
   cairo_surface_flush(ink);
@@ -170,7 +177,7 @@ bool raster_kept_glyphs(GfxGraphics* g, cairo_t* cr, uint32_t argb, std::span<co
     k.glyphs[i] = {uint32_t(glyphs[size_t(i)].index), ix - px, iy - py};
   }
   cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
-  if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS || !(k.font = font_serial(font))) return false;
+  if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS || !(k.font = raster_font_serial(font))) return false;
 
   const GfxKeptMask* kept = runs.find(k, g);
   if (!kept) {
@@ -192,13 +199,13 @@ bool raster_kept_glyphs(GfxGraphics* g, cairo_t* cr, uint32_t argb, std::span<co
   return kept->bits && raster_blend_mask(g, argb, *kept, px + kept->x, py + kept->y, clip);
 }
 
-bool raster_blend_kept_run(GfxGraphics* g, cairo_scaled_font_t* font, const uint32_t* index, const int32_t* pixel,
+bool raster_blend_kept_run(GfxGraphics* g, GfxGlyphTable* font, const uint32_t* index, const int32_t* pixel,
                            int32_t n, uint32_t argb) {
   Runs& runs = gfx_per_thread<Runs>();
   if (n < 1 || n > MAX_GLYPHS) return false;
   RunKey k;
   std::memset(&k, 0, sizeof k);
-  if (!(k.font = font_serial(font))) return false;
+  if (!(k.font = gfx_text_font_serial(font))) return false;
   k.n = n;
   const int32_t px = pixel[0], py = pixel[1];
   for (int32_t i = 0; i < n; ++i) k.glyphs[i] = {index[i], pixel[2 * i] - px, pixel[2 * i + 1] - py};

@@ -1106,7 +1106,7 @@ bool kept_text(GfxGraphics* g, const std::string& utf8, const GfxFont* font, Gfx
   double ink[4];
   if (!t || !text_pixels(g, utf8, font, layout, t, steady, index, pixel, ink)) return false;
   // A run not kept yet that shows nothing is not laid out through cairo to find so.
-  return raster_blend_kept_run(g, gfx_text_font_scaled(t), index, pixel, int32_t(utf8.size()), argb) ||
+  return raster_blend_kept_run(g, t, index, pixel, int32_t(utf8.size()), argb) ||
          ink_hidden(g, ink);
 }
 
@@ -1175,7 +1175,7 @@ bool turned_text(GfxGraphics* g, const std::string& utf8, const GfxFont* font, G
   if (!text_pixels(g, utf8, font, layout, t, steady, index, pixel, ink)) return false;
   // The box is of the shapes' turn, up to half a step from the text's own.
   const double slack = (ink[2] - ink[0] + ink[3] - ink[1]) * std::sin(TURN_STEP_DEG / 2 * PI / 180);
-  if (raster_blend_kept_run(g, gfx_text_font_scaled(t), index, pixel, n, argb) || ink_hidden(g, ink, slack))
+  if (raster_blend_kept_run(g, t, index, pixel, n, argb) || ink_hidden(g, ink, slack))
     return true;
   set_shape();
   std::vector<cairo_glyph_t> glyphs(static_cast<size_t>(n));
@@ -1286,6 +1286,7 @@ void raster_take_matrix_and_font(cairo_t* to, cairo_t* from) {
   cairo_get_matrix(from, &m);
   cairo_set_matrix(to, &m);
   cairo_set_scaled_font(to, cairo_get_scaled_font(from));
+  gfx_hold_font(to);
 }
 
 GfxRectF raster_text_box(const std::string& utf8, const GfxFont* font) {

@@ -128,4 +128,49 @@ TEST(GfxBands, BandsHoldThePixelsOfTheImageDrawnWhole) {
   }
 }
 
+// Labels turned a little further each frame, each on a scaled font of its own turn, in
+// every band at once while the display's thread measures them: the threads take up and let
+// go of fonts all the time, and the pictures stay those drawn whole. Once the threads end,
+// the fonts let go are gone but those cairo itself still holds.
+std::vector<std::vector<uint32_t>> turning_labels(int32_t threads) {
+  gfx_set_band_threads(threads);
+  uintptr_t token = 0;
+  gfx_startup(&token);
+  Image image;
+  std::vector<std::vector<uint32_t>> out;
+  const std::u16string labels[] = {u"SEA", u"OLM 116.8", u"DUBYA", u"FL280", u"KPDX"};
+  for (int frame = 0; frame < 60; ++frame) {
+    GfxGraphics* g = nullptr;
+    gfx_create(&image.image, &g);
+    gfx_clear(g, 0xFF000000);
+    GfxBrush* cyan = gfx_brush_create(g, 0xFF00E0E0);
+    GfxFontFamily* family = gfx_family_create(g, "Arial");
+    for (int i = 0; i < 24; ++i) {
+      GfxFont* font = gfx_font_create(g, family, float(10 + i % 4), GFX_FONT_REGULAR);
+      gfx_reset_transform(g);
+      gfx_translate(g, float(40 + (i % 4) * 50), float(20 + i * 15), GFX_PREPEND);
+      gfx_rotate(g, frame * 1.37 + i * 17, GFX_PREPEND);
+      const std::u16string& s = labels[i % 5];
+      gfx_draw_string(g, s.c_str(), int32_t(s.size()), font, {0, 0, 0, 0}, cyan);
+      GfxRectF box{};
+      gfx_measure_string(g, s.c_str(), int32_t(s.size()), font, &box);
+      gfx_font_delete(font);
+    }
+    gfx_family_delete(family);
+    gfx_brush_delete(cyan);
+    gfx_delete(g);
+    if (frame % 20 == 19) out.push_back(image.px);
+  }
+  gfx_shutdown(token);
+  EXPECT_LE(gfx_fonts_letting_go(), size_t(1)) << threads << " threads";
+  gfx_set_band_threads(0);
+  return out;
+}
+
+TEST(GfxBands, FontsTakenUpAndLetGoInEveryBandAtOnce) {
+  const std::vector<std::vector<uint32_t>> whole = turning_labels(0), banded = turning_labels(3);
+  ASSERT_EQ(whole.size(), banded.size());
+  for (size_t f = 0; f < whole.size(); ++f) EXPECT_TRUE(whole[f] == banded[f]) << "picture " << f;
+}
+
 }  // namespace
