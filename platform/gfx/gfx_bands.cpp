@@ -185,8 +185,8 @@ class BandThreads {
   // A graphics begins keeping: its bands' threads are woken while it draws on.
   void begin(GfxGraphics* g) {
     finish();
-    if (int32_t(workers_.size()) < g->bands->n) live_.store(true, std::memory_order_release);
     while (int32_t(workers_.size()) < g->bands->n) {
+      live_.store(true, std::memory_order_release);
       const int32_t band = int32_t(workers_.size());
       workers_.emplace_back([this, band, seen = session_.load()] {
         gfx_set_thread_share(1.0 / std::max(wanted(), 1));

@@ -71,16 +71,21 @@ LettingGo& letting_go() {
   return *l;
 }
 
-// A font let go while it waits already goes back its reference at once: the one it waits
+// Hands the fonts of the tables `leaving` picks to the list, at once where no band threads
+// live. A font already waiting gives its table's reference back at once: the one it waits
 // with keeps it.
-void let_go(cairo_scaled_font_t* font) {
+template <class Leaving>
+void let_go(const std::vector<GlyphTable>& tables, Leaving leaving) {
   {
     LettingGo& l = letting_go();
     const std::lock_guard<std::mutex> one_at_a_time(l.lock);
-    if (std::find(l.fonts.begin(), l.fonts.end(), font) == l.fonts.end())
-      l.fonts.push_back(font);
-    else
-      cairo_scaled_font_destroy(font);
+    for (const GlyphTable& t : tables) {
+      if (!leaving(t)) continue;
+      if (std::find(l.fonts.begin(), l.fonts.end(), t.font) == l.fonts.end())
+        l.fonts.push_back(t.font);
+      else
+        cairo_scaled_font_destroy(t.font);
+    }
   }
   if (!gfx_band_threads_live()) gfx_let_go_fonts();
 }
@@ -112,7 +117,7 @@ struct FontCache {
     std::fill(std::begin(by_text), std::end(by_text), -1);
   }
   void release_tables() {
-    for (GlyphTable& t : tables) let_go(t.font);
+    let_go(tables, [](const GlyphTable&) { return true; });
     tables.clear();
     forget_indexes();
   }
@@ -122,10 +127,9 @@ struct FontCache {
     for (const GlyphTable& t : tables) used.push_back(t.used);
     std::nth_element(used.begin(), used.begin() + ptrdiff_t(used.size() / 2), used.end());
     const uint64_t cut = used[used.size() / 2];
-    for (GlyphTable& t : tables)
-      if (t.used < cut) let_go(t.font);
-    tables.erase(std::remove_if(tables.begin(), tables.end(), [&](const GlyphTable& t) { return t.used < cut; }),
-                 tables.end());
+    const auto older = [cut](const GlyphTable& t) { return t.used < cut; };
+    let_go(tables, older);
+    tables.erase(std::remove_if(tables.begin(), tables.end(), older), tables.end());
     forget_indexes();
   }
   void release() {

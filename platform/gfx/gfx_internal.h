@@ -206,7 +206,7 @@ void gfx_release_fonts();
 void gfx_hold_font(cairo_t* cr);
 // Lets the fonts the glyph tables let go that nothing else holds go: called by the display's
 // thread while no band thread draws (a font's last reference goes with no other thread in
-// cairo), and after each font let go while no band threads live.
+// cairo), and after the tables let fonts go while no band threads live.
 void gfx_let_go_fonts();
 // The fonts let go but still held elsewhere.
 size_t gfx_fonts_letting_go();
