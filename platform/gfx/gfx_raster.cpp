@@ -1046,6 +1046,25 @@ void show_other_text(GfxGraphics* g, bool boxed, uint32_t argb, const std::strin
 // Longest text blended by kept_text and turned_text.
 constexpr size_t KEPT_TEXT_CHARS = 12;
 
+// A text square to the pixels (the steady grid takes its turn to a quarter). Each line of
+// such a text outside a box starts on a whole pixel along its glyphs' steps (snap_start):
+// cairo places each glyph on a whole pixel anyway, and from a whole pixel the glyphs keep
+// their steps from one another wherever the line stands. A label on a moving or turning
+// map is then one kept run, not one for each pattern of steps the fraction of its place
+// gives (in a turn, a band's table of runs could not hold them all).
+bool upright(const GfxMatrix& steady) {
+  return (steady.m12 == 0 && steady.m21 == 0) || (steady.m11 == 0 && steady.m22 == 0);
+}
+
+// Moves an upright line's start (device pixels, on cairo's grid of 1/256 pixel but for
+// the last bits of a conversion) to the nearest whole pixel (a half up) along its glyphs'
+// steps: across for a level line, down for an upright one. The other way every glyph of
+// the line is placed alike, and the line stays where it was.
+void snap_start(const GfxMatrix& steady, double& x, double& y) {
+  double& along = steady.m12 == 0 && steady.m21 == 0 ? x : y;
+  along = std::floor(std::nearbyint(along * 256) / 256 + 0.5);
+}
+
 // A text they take: at most KEPT_TEXT_CHARS outside a box (a line break has no glyph in
 // the table, so text_pixels refuses it).
 bool short_line(const std::string& utf8, GfxRectF layout) {
@@ -1053,9 +1072,9 @@ bool short_line(const std::string& utf8, GfxRectF layout) {
 }
 
 // The glyphs of a one-line text of at most KEPT_TEXT_CHARS outside a box, from table `t`,
-// the pixels raster_text shows them at through `steady` (its current point on cairo's
-// grid of 1/256 pixel included) and the device box of their outlines' ink there; false
-// for any other text.
+// the pixels raster_text shows them at through `steady` (its current point on a whole
+// pixel where upright, else on cairo's grid of 1/256 pixel) and the device box of their
+// outlines' ink there; false for any other text.
 bool text_pixels(const GfxGraphics* g, const std::string& utf8, const GfxFont* font, GfxRectF layout,
                  GfxGlyphTable* t, const GfxMatrix& steady, uint32_t* index, int32_t* pixel, double ink[4]) {
   if (!short_line(utf8, layout)) return false;
@@ -1068,6 +1087,7 @@ bool text_pixels(const GfxGraphics* g, const std::string& utf8, const GfxFont* f
   cairo_matrix_transform_point(&ctm, &x, &y);
   if (!(std::fabs(x) < 1e6 && std::fabs(y) < 1e6)) return false;
   x = std::nearbyint(x * 256) / 256, y = std::nearbyint(y * 256) / 256;
+  if (upright(steady)) snap_start(steady, x, y);
   cairo_matrix_transform_point(&inverse, &x, &y);
   double user[4] = {INFINITY, INFINITY, -INFINITY, -INFINITY};
   for (size_t i = 0; i < utf8.size(); ++i) {
@@ -1147,11 +1167,9 @@ bool turn_on_grid(const GfxMatrix& m, double shift, GfxMatrix& out) {
 // turn. False for any other text (nothing drawn).
 bool turned_text(GfxGraphics* g, const std::string& utf8, const GfxFont* font, GfxRectF layout, uint32_t argb,
                  const GfxMatrix& steady, bool antialias) {
-  // A text square to the pixels (the steady grid takes its turn to a quarter) keeps its own
-  // turn: its glyphs are fitted to the pixels.
-  const bool square = (steady.m12 == 0 && steady.m21 == 0) || (steady.m11 == 0 && steady.m22 == 0);
+  // An upright text keeps its own turn: its glyphs are fitted to the pixels.
   GfxMatrix shape;
-  if (square || !short_line(utf8, layout)) return false;
+  if (upright(steady) || !short_line(utf8, layout)) return false;
   if (!turn_on_grid(g->m, gfx_text_grid_shift(utf8, font), shape)) return false;
   const double linear[4] = {shape.m11, shape.m12, shape.m21, shape.m22};
   cairo_t* cr = g->cr;
@@ -1232,9 +1250,16 @@ void raster_text(GfxGraphics* g, const std::string& utf8, const GfxFont* font, G
   for (const std::string& line : layout_lines(cr, utf8, layout.width > 0 ? layout.width - 2 * lead : 0)) {
     if (!line.empty()) {
       cairo_move_to(cr, x, y);
-      // From the current point as cairo keeps it, where cairo_show_text starts.
+      // From the current point as cairo keeps it, where cairo_show_text starts (an upright
+      // line's moved to a whole pixel).
       double px = 0, py = 0;
       cairo_get_current_point(cr, &px, &py);
+      if (!boxed && upright(steady)) {
+        cairo_user_to_device(cr, &px, &py);
+        snap_start(steady, px, py);
+        cairo_device_to_user(cr, &px, &py);
+        cairo_move_to(cr, px, py);
+      }
       if (gfx_glyph_run(cr, line, px, py, glyphs))
         show_glyphs(g, boxed, brush->argb, glyphs);
       else

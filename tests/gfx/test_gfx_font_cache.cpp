@@ -1,5 +1,5 @@
 // Texts drawn through the kept faces and glyph tables give the pixels of cairo's own
-// text path, whatever fonts came and went before them.
+// text path (an upright line from a whole pixel), whatever fonts came and went before them.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -54,6 +54,19 @@ std::vector<uint32_t> cairo_text(const cairo_matrix_t& ctm, const char* face, do
   cairo_font_extents(cr, &fe);
   cairo_set_source_rgba(cr, 1, 1, 1, 1);
   cairo_move_to(cr, x + size / 6.0, y + fe.ascent);
+  // An upright line (square to the pixels on gfx's grid of 1/65536) starts on a whole pixel
+  // along its glyphs' steps.
+  const auto none = [](double v) { return std::round(v * 65536.0) == 0; };
+  const bool level = none(ctm.xy) && none(ctm.yx);
+  if (level || (none(ctm.xx) && none(ctm.yy))) {
+    double px = 0, py = 0;
+    cairo_get_current_point(cr, &px, &py);
+    cairo_user_to_device(cr, &px, &py);
+    double& along = level ? px : py;
+    along = std::floor(std::nearbyint(along * 256) / 256 + 0.5);
+    cairo_device_to_user(cr, &px, &py);
+    cairo_move_to(cr, px, py);
+  }
   cairo_show_text(cr, utf8.c_str());
   cairo_destroy(cr);
   cairo_surface_destroy(s);
@@ -161,8 +174,8 @@ TEST(GfxFontCache, MeasuringAfterTheLibraryRestartsGivesTheSameBox) {
 // blended without cairo; every draw gives cairo's own pixels, at sub-pixel places where
 // cairo's grid of 1/256 pixel rounds the text's start either way, in both pixel offset
 // modes, scaled, and under a clip that holds the text wholly, crosses it (a box on or off
-// the pixel grid too) or misses it, or beyond the image, kept or not (turned texts:
-// TurnedTextsStayWhereTheirOwnTurnPutsThem).
+// the pixel grid too) or misses it, or beyond the image, kept or not; an upright line from
+// a whole pixel (turned texts: TurnedTextsStayWhereTheirOwnTurnPutsThem).
 TEST(GfxFontCache, TextsDrawnAgainKeepCairosPixels) {
   struct Case {
     Text text;
@@ -195,7 +208,7 @@ TEST(GfxFontCache, TextsDrawnAgainKeepCairosPixels) {
                                                  c.pixel_offset == GFX_PIXEL_OFFSET_HALF ? 0.0 : 0.5);
     const std::vector<uint32_t> blank(want.size(), 0xFF000000);
     ASSERT_GT(differing(want, blank), 20) << t.bytes;
-    std::vector<uint32_t> first_crossed;  // the first draw across the edge, made into a mask for it
+    std::vector<uint32_t> first_cut[2];  // the first draw across each edge, made into a mask for it
     for (Clip clip : {MISSES, MISSES, BEYOND, BOX, NO_CLIP, CROSSES, NO_CLIP, NO_CLIP, CROSSES, BOX, HOLDS, MISSES,
                       BEYOND, NO_CLIP}) {
       std::vector<uint32_t> px(size_t(W) * H, 0xFF000000);
@@ -217,17 +230,6 @@ TEST(GfxFontCache, TextsDrawnAgainKeepCairosPixels) {
         gfx_set_clip_path(g, path);
         gfx_path_delete(path);
       }
-      // Cut by the box (its edge half a pixel off the grid) at the pixels it reaches, as cairo
-      // cuts glyphs: with the default offset, as cairo draws the text under it; with the half
-      // offset (where cairo under a clip rounds some glyphs' places at a tie the other way),
-      // the text cut there.
-      std::vector<uint32_t> boxed = want;
-      if (clip == BOX && c.pixel_offset == GFX_PIXEL_OFFSET_HALF) {
-        for (int y = 0; y < H; ++y)
-          for (int x = BOXED[1][0] + 1; x < W; ++x) boxed[size_t(y * W + x)] = 0xFF000000;
-      } else if (clip == BOX) {
-        boxed = reference(t, gfx_resolve_face(t.family), gfx_utf8(wide, -1), c.x, c.y, 0.5, &g->clip_edges);
-      }
       if (clip == BEYOND) gfx_translate(g, 0, -2 * H, GFX_PREPEND);
       gfx_scale(g, t.scale, t.scale, GFX_PREPEND);
       gfx_rotate(g, t.degrees, GFX_APPEND);
@@ -241,29 +243,27 @@ TEST(GfxFontCache, TextsDrawnAgainKeepCairosPixels) {
       gfx_delete(g);
       const std::string where = std::string(t.bytes) + " at " + std::to_string(c.x) + ", " + std::to_string(c.y) +
                                 " offset mode " + std::to_string(c.pixel_offset) + " clip " + std::to_string(clip);
-      if (clip == BOX) {
-        EXPECT_GT(differing(boxed, blank), 10) << where;
-        EXPECT_GT(differing(boxed, want), 10) << where;
-      }
-      if (clip != CROSSES) {
-        EXPECT_EQ(differing(px, clip == MISSES || clip == BEYOND ? blank : boxed), 0) << where;
+      if (clip != CROSSES && clip != BOX) {
+        EXPECT_EQ(differing(px, clip == MISSES || clip == BEYOND ? blank : want), 0) << where;
         continue;
       }
-      // Through the clip's coverage (x + y < 40): cairo's pixels inside, none outside, the
-      // same each time.
-      const double edge = 40 + (c.pixel_offset == GFX_PIXEL_OFFSET_HALF ? 0.0 : 1.0);
+      // Through the clip's coverage (x + y < 40, or x < 25): cairo's pixels inside, none
+      // outside, the same each time. (Cairo itself under a clip cuts a line's ink at its
+      // font's extents and places some glyphs otherwise at a tie.)
+      const double shift = c.pixel_offset == GFX_PIXEL_OFFSET_HALF ? 0.0 : 0.5;
       int inside = 0, wrong = 0;
       for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
           const size_t i = size_t(y * W + x);
-          const double across = x + y + 1 - edge;
+          const double across = clip == BOX ? x + 0.5 - (BOXED[1][0] + shift) : x + y + 1 - (40 + 2 * shift);
           inside += across < -2 && want[i] != blank[i];
           wrong += (across < -2 && px[i] != want[i]) || (across > 2 && px[i] != blank[i]);
         }
       EXPECT_GT(inside, 10) << where;
       EXPECT_EQ(wrong, 0) << where;
-      if (first_crossed.empty()) first_crossed = px;
-      EXPECT_EQ(differing(px, first_crossed), 0) << where;
+      std::vector<uint32_t>& first = first_cut[clip == BOX];
+      if (first.empty()) first = px;
+      EXPECT_EQ(differing(px, first), 0) << where;
     }
   }
   EXPECT_EQ(gfx_shutdown(token), GFX_OK);
@@ -275,7 +275,7 @@ TEST(GfxFontCache, TextsDrawnAgainKeepCairosPixels) {
 struct Turned {
   double sx, sy, degrees;
 };
-std::vector<uint32_t> turned(const Turned& t, bool cairo) {
+std::vector<uint32_t> turned(const Turned& t, bool cairo, float shift = 0) {
   const char* text = "N270";
   if (cairo) {
     cairo_matrix_t ctm;
@@ -297,7 +297,7 @@ std::vector<uint32_t> turned(const Turned& t, bool cairo) {
   GfxBrush* brush = gfx_brush_create(g, 0xFFFFFFFF);
   char16_t wide[8];
   gfx_widen(text, wide, 8);
-  EXPECT_EQ(gfx_draw_string(g, wide, -1, font, {-20, -6, 0, 0}, brush), GFX_OK);
+  EXPECT_EQ(gfx_draw_string(g, wide, -1, font, {-20 + shift, -6 + shift, 0, 0}, brush), GFX_OK);
   gfx_brush_delete(brush);
   gfx_font_delete(font);
   gfx_family_delete(family);
@@ -344,6 +344,32 @@ TEST(GfxFontCache, TurnedTextsStayWhereTheirOwnTurnPutsThem) {
       EXPECT_EQ(differing(first, want), 0) << t.degrees;
     }
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(differing(turned(t, false), first), 0) << t.degrees;
+  }
+  EXPECT_EQ(gfx_shutdown(token), GFX_OK);
+}
+
+// A label moving across the pixels by fractions of one, as a map's does frame after frame,
+// keeps its glyphs' steps: its ink is the same wherever it stands, moved by whole pixels,
+// level or upright, shown by cairo on its first draws and blended from its kept run after.
+TEST(GfxFontCache, MovingLabelKeepsItsShape) {
+  uintptr_t token = 0;
+  ASSERT_EQ(gfx_startup(&token), GFX_OK);
+  for (const double degrees : {0.0, 90.0}) {
+    std::vector<uint32_t> first;
+    for (int k = 0; k < 30; ++k) {  // each place three times
+      const float step = float(k / 3) / 10;
+      const std::vector<uint32_t> px = turned({1, 1, degrees}, false, step);
+      int x0 = W, y0 = H, x1 = -1, y1 = -1;
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+          if (px[size_t(y * W + x)] != 0xFF000000)
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      std::vector<uint32_t> ink{uint32_t(x1 - x0), uint32_t(y1 - y0)};
+      for (int y = y0; y <= y1; ++y) ink.insert(ink.end(), &px[size_t(y * W + x0)], &px[size_t(y * W + x1)] + 1);
+      ASSERT_GT(ink.size(), 200u) << degrees;
+      if (first.empty()) first = ink;
+      EXPECT_EQ(ink, first) << degrees << " moved by " << step;
+    }
   }
   EXPECT_EQ(gfx_shutdown(token), GFX_OK);
 }
