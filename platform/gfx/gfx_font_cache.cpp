@@ -100,6 +100,19 @@ constexpr size_t INDEX_SLOTS = 2 * MAX_TABLES;
 // whose hashes meet (two displays' fonts drawn every frame) do not put each other out.
 constexpr size_t TEXT_WAYS = 4;
 
+size_t font_slot(const cairo_scaled_font_t* font) {
+  const uintptr_t p = reinterpret_cast<uintptr_t>(font);
+  return size_t(gfx_hash_words(&p, 1, 0) & (INDEX_SLOTS - 1));
+}
+
+size_t text_slot(double size, int32_t style, bool antialias, const double linear[4]) {
+  uint64_t words[6];
+  std::memcpy(&words[0], &size, sizeof(double));
+  std::memcpy(&words[1], linear, 4 * sizeof(double));
+  words[5] = uint64_t(uint32_t(style)) << 1 | (antialias ? 1 : 0);
+  return size_t(gfx_hash_words(words, 6, 0) & (INDEX_SLOTS - 1) & ~(TEXT_WAYS - 1));
+}
+
 struct FontCache {
   std::vector<FaceEntry> faces;
   std::vector<GlyphTable> tables;
@@ -121,7 +134,8 @@ struct FontCache {
     tables.clear();
     forget_indexes();
   }
-  // Lets the half of the tables used longest ago go.
+  // Lets the half of the tables used longest ago go; the others are filed again where they
+  // move (the texts drawn every frame find theirs still).
   void release_older_tables() {
     std::vector<uint64_t> used;
     for (const GlyphTable& t : tables) used.push_back(t.used);
@@ -131,6 +145,29 @@ struct FontCache {
     let_go(tables, older);
     tables.erase(std::remove_if(tables.begin(), tables.end(), older), tables.end());
     forget_indexes();
+    for (size_t i = 0; i < tables.size(); ++i) {
+      by_font[font_slot(tables[i].font)] = int32_t(i);
+      if (tables[i].noted) file_text(int32_t(i));
+    }
+  }
+  // Files a noted table by its text: in the slot of its group that names it already, else
+  // an empty one, else the one whose table was used longest ago, where used before this one.
+  void file_text(int32_t index) {
+    const GlyphTable& t = tables[size_t(index)];
+    int32_t* group = &by_text[text_slot(t.size, t.style, t.antialias, t.linear)];
+    auto empty = [&](int32_t slot) { return slot < 0 || size_t(slot) >= tables.size(); };
+    int32_t* pick = nullptr;
+    for (size_t i = 0; i < TEXT_WAYS && !pick; ++i)
+      if (group[i] == index) pick = &group[i];
+    for (size_t i = 0; i < TEXT_WAYS && !pick; ++i)
+      if (empty(group[i])) pick = &group[i];
+    if (!pick) {
+      pick = &group[0];
+      for (size_t i = 1; i < TEXT_WAYS; ++i)
+        if (tables[size_t(group[i])].used < tables[size_t(*pick)].used) pick = &group[i];
+      if (tables[size_t(*pick)].used > t.used) return;
+    }
+    *pick = index;
   }
   void release() {
     release_tables();
@@ -193,11 +230,6 @@ bool learn(GlyphTable& t, int32_t k) {
   return t.state[k] == KNOWN;
 }
 
-size_t font_slot(const cairo_scaled_font_t* font) {
-  const uintptr_t p = reinterpret_cast<uintptr_t>(font);
-  return size_t(gfx_hash_words(&p, 1, 0) & (INDEX_SLOTS - 1));
-}
-
 GlyphTable* table_of(cairo_scaled_font_t* font) {
   FontCache& cache = gfx_per_thread<FontCache>();
   std::vector<GlyphTable>& tables = cache.tables;
@@ -218,14 +250,6 @@ GlyphTable* table_of(cairo_scaled_font_t* font) {
   }
   t->used = ++cache.clock;
   return t;
-}
-
-size_t text_slot(const GfxFont* font, bool antialias, const double linear[4]) {
-  uint64_t words[6];
-  std::memcpy(&words[0], &font->size, sizeof(double));
-  std::memcpy(&words[1], linear, 4 * sizeof(double));
-  words[5] = uint64_t(uint32_t(font->style)) << 1 | (antialias ? 1 : 0);
-  return size_t(gfx_hash_words(words, 6, 0) & (INDEX_SLOTS - 1) & ~(TEXT_WAYS - 1));
 }
 
 }  // namespace
@@ -278,23 +302,7 @@ void gfx_note_text_font(cairo_t* cr, const GfxFont* font, bool antialias) {
   t->size = font->size;
   t->antialias = antialias;
   t->linear[0] = m.xx, t->linear[1] = m.yx, t->linear[2] = m.xy, t->linear[3] = m.yy;
-  // Filed in the slot of its group that names it already, else an empty one, else the one
-  // whose table was used longest ago.
-  const std::vector<GlyphTable>& tables = cache.tables;
-  const int32_t index = int32_t(t - tables.data());
-  int32_t* group = &cache.by_text[text_slot(font, antialias, t->linear)];
-  auto empty = [&](int32_t slot) { return slot < 0 || size_t(slot) >= tables.size(); };
-  int32_t* pick = nullptr;
-  for (size_t i = 0; i < TEXT_WAYS && !pick; ++i)
-    if (group[i] == index) pick = &group[i];
-  for (size_t i = 0; i < TEXT_WAYS && !pick; ++i)
-    if (empty(group[i])) pick = &group[i];
-  if (!pick) {
-    pick = &group[0];
-    for (size_t i = 1; i < TEXT_WAYS; ++i)
-      if (tables[size_t(group[i])].used < tables[size_t(*pick)].used) pick = &group[i];
-  }
-  *pick = index;
+  cache.file_text(int32_t(t - cache.tables.data()));
 }
 
 GfxGlyphTable* gfx_find_text_font(const GfxFont* font, bool antialias, const double linear[4]) {
@@ -305,7 +313,7 @@ GfxGlyphTable* gfx_find_text_font(const GfxFont* font, bool antialias, const dou
            t.linear[3] == linear[3] && t.face == font->face;
   };
   std::vector<GlyphTable>& tables = cache.tables;
-  const int32_t* group = &cache.by_text[text_slot(font, antialias, linear)];
+  const int32_t* group = &cache.by_text[text_slot(font->size, font->style, antialias, linear)];
   GlyphTable* t = nullptr;
   for (size_t i = 0; i < TEXT_WAYS && !t; ++i)
     if (group[i] >= 0 && size_t(group[i]) < tables.size() && same(tables[size_t(group[i])]))

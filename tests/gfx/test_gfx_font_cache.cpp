@@ -398,7 +398,8 @@ TEST(GfxFontCache, TurnedScaleNumbersStepApart) {
 
 // Every font a frame draws texts through is found again: 64 sizes at as many scales, noted
 // one after another, are each found on the next look-up (texts whose fonts' slots met used
-// to put each other out, every frame, and were laid out through cairo each time).
+// to put each other out, every frame, and were laid out through cairo each time), and
+// still while turned fonts come and go.
 TEST(GfxFontCache, EveryFontNotedIsFoundAgain) {
   uintptr_t token = 0;
   ASSERT_EQ(gfx_startup(&token), GFX_OK);
@@ -420,9 +421,27 @@ TEST(GfxFontCache, EveryFontNotedIsFoundAgain) {
     gfx_select_font(cr, fonts.back(), true);
     gfx_note_text_font(cr, fonts.back(), true);
   }
-  int missed = 0;
-  for (size_t k = 0; k < fonts.size(); ++k) missed += gfx_find_text_font(fonts[k], true, linears[k].data()) == nullptr;
-  EXPECT_EQ(missed, 0);
+  const auto missed = [&](size_t drawn) {
+    int n = 0;
+    for (size_t k = 0; k < drawn; ++k) n += gfx_find_text_font(fonts[k], true, linears[k].data()) == nullptr;
+    return n;
+  };
+  EXPECT_EQ(missed(fonts.size()), 0);
+  // Fonts passing through (a turning text's, one for each degree) make the cache let the
+  // half it used longest ago go, again and again: those drawn every frame (16 of them) are
+  // found still.
+  for (int32_t k = 0; k < 600; ++k) {
+    GfxFont* passing = gfx_font_create(g, family, 9, 0);
+    cairo_matrix_t m;
+    cairo_matrix_init_rotate(&m, k * 0.01);
+    cairo_set_matrix(cr, &m);
+    gfx_select_font(cr, passing, true);
+    gfx_note_text_font(cr, passing, true);
+    gfx_font_delete(passing);
+    if (k % 4 == 3) {
+      EXPECT_EQ(missed(16), 0) << k;
+    }
+  }
   for (GfxFont* f : fonts) gfx_font_delete(f);
   gfx_family_delete(family);
   gfx_delete(g);
