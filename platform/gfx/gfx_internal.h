@@ -442,21 +442,25 @@ class GfxSlotIndex {
   size_t size_ = SLOTS;
 };
 
-// The hashes of drawings met once, in SEEN slots (a power of two): a table keeps a drawing
-// on its second draw, one whose slot another took on a later draw.
+// The hashes of drawings met once, in SEEN slots (a power of two) taken two by two: a table
+// keeps a drawing on its second draw, one whose pair two others took since on a later draw.
+// (With one slot each, two drawings of one slot drawn every frame took it from each other
+// and neither was ever kept.)
 template <size_t SEEN>
 class GfxSeenSlots {
  public:
   static_assert((SEEN & (SEEN - 1)) == 0, "a power of two");
-  // True when a drawing of this hash was met before; otherwise it is remembered. A slot
-  // holds 32 bits of the hash (half the memory of the whole): two drawings of one slot
-  // are taken for one once in 2^32.
+  // True when a drawing of this hash was met before; otherwise it is remembered, in the
+  // first slot of its pair, the one there moved to the second. A slot holds 32 bits of the
+  // hash (half the memory of the whole): two drawings of one pair are taken for one about
+  // once in 2^31.
   bool met_before(size_t hash) {
     if (slots_.empty()) slots_.assign(size_, 0);
-    uint32_t& slot = slots_[hash & (size_ - 1)];
+    uint32_t* pair = &slots_[hash & (size_ - 2)];
     const uint32_t tag = uint32_t(uint64_t(hash) >> 32 ^ uint64_t(hash));
-    if (slot == tag) return true;
-    slot = tag;
+    if (pair[0] == tag || pair[1] == tag) return true;
+    pair[1] = pair[0];
+    pair[0] = tag;
     return false;
   }
   void clear() { slots_ = {}; }

@@ -577,6 +577,10 @@ TEST(GfxKeptMasks, AWorkingSetStaysWhileOthersPass) {
   {
     GfxKeptMasks<int, std::hash<int>, 4, 64> table(1 << 20, [](const int& k) { let_go.push_back(k); });
     const GfxKeptMask empty{false, nullptr, 0, 0};
+    // Two drawings of one slot, both drawn frame after frame, are each met before on their
+    // second frame (a slot each, they took it from each other and neither was ever kept).
+    for (int frame = 0; frame < 3; ++frame)
+      for (int k : {8, 8 + 64}) EXPECT_EQ(table.met_before(k), frame > 0) << "key " << k << " frame " << frame;
     for (int k : {1, 2}) {
       EXPECT_FALSE(table.met_before(k));  // the first draw keeps nothing
       EXPECT_TRUE(table.met_before(k));
