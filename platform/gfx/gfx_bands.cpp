@@ -195,6 +195,7 @@ class BandThreads {
     }
     keeper_ = g;
     bands_ = g->bands;
+    for (int32_t b = 0; b < bands_->n; ++b) bands_->band[b].g.still = g->still;
     closed_.store(false, std::memory_order_relaxed);
     published_.store(0, std::memory_order_relaxed);
     left_.store(int32_t(workers_.size()), std::memory_order_relaxed);

@@ -26,6 +26,7 @@ struct ImageFrame {
   std::vector<uint64_t> spare;   // room for the next frame's
   bool known = false;            // its drawings were all hashed, and nothing else drew
   bool steady = false;           // it repeated the frame before it (drawings are held only then)
+  bool still = false;            // it drew much as the frame before it (GfxGraphics::still)
   GfxGraphics* open = nullptr;   // the graphics drawing into the image now
   bool crossed = false;          // another graphics drew into it meanwhile
   uint32_t left[8] = {};         // pixels the last frame left at the places `sampled` reads
@@ -194,6 +195,15 @@ bool wipes_image(GfxGraphics* g, const GfxRasterCall& c, int32_t edge = 0) {
          (c.op == GfxOp::FillRect && raster_fill_covers_image(g, c.argb, c.a[0], c.a[1], c.a[2], c.a[3], edge));
 }
 
+// A frame that drew much as the one before: STILL_SHARE of its drawings or more the same,
+// in the same places of the order (a plan view where the aircraft's symbol alone moves).
+constexpr double STILL_SHARE = 15.0 / 16;
+bool still_after(const std::vector<uint64_t>& before, const std::vector<uint64_t>& now) {
+  size_t same = 0;
+  for (size_t i = 0; i < std::min(before.size(), now.size()); ++i) same += before[i] == now[i];
+  return !now.empty() && double(same) >= STILL_SHARE * double(now.size());
+}
+
 void hold(GfxGraphics* g, const GfxRasterCall& c) {
   if (g_held_count == g_held.size()) g_held.emplace_back();
   g_held[g_held_count++].keep(g, c, g_held_points);
@@ -243,6 +253,7 @@ void gfx_repeat_begin(GfxGraphics* g) {
     return;
   }
   f.open = g;
+  g->still = f.known && f.still;
   g->repeat = new GfxRepeat{&f, {}, {}, false, false, false, false, false};
   g->repeat->hashes.swap(f.spare);
   g->repeat->hashes.clear();
@@ -317,6 +328,7 @@ void gfx_repeat_end(GfxGraphics* g) {
     edge_kept = g_edge_now == f.edge;
   }
   f.steady = repeated && edge_kept;
+  f.still = f.known && known && still_after(f.hashes, r->hashes);
   f.known = known;
   if (f.known) sampled(f, f.left);
   f.open = nullptr;

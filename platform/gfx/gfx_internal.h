@@ -128,6 +128,10 @@ struct GfxGraphics {
   bool clear_pending = false;
   uint32_t clear_argb = 0;
   uint64_t serial = 0;  // of its making, one of its own
+  // Its image's last frame drew much as the one before (a still scene): a drawing new in
+  // this frame (a plan view stepped, a page turned) is kept on its first draw, as the next
+  // frame draws it again (gfx_frame_repeat.cpp).
+  bool still = false;
   struct GfxRepeat* repeat = nullptr;  // its frame as it repeats the image's last (gfx_frame_repeat.cpp)
   struct GfxBands* bands = nullptr;    // its image drawn a band of rows per core (gfx_bands.cpp)
 };
@@ -476,8 +480,8 @@ class GfxSeenSlots {
   size_t size_ = SEEN;
 };
 
-// Masks kept by key. A drawing is kept on its second draw (one drawn once costs no mask):
-// the SeenHash hashes of drawings met once fill SEEN slots, one whose slot another took is
+// Masks kept by key. A drawing is kept on its second draw (one drawn once costs no mask),
+// or on its first in a still scene (GfxGraphics::still): the SeenHash hashes of drawings met once fill SEEN slots, one whose slot another took is
 // kept on a later draw. The masks lie in two halves of at most CAPACITY masks and about
 // `max_bytes` of pixels each, the pixels in the half's own chunks: when the newer is full,
 // the older is let go and the newer becomes the older; a mask found in the older moves to
@@ -532,9 +536,11 @@ class GfxKeptMasks {
     moved.mask = store(newer(), moved.mask);
     return &found(t, newer().insert(moved, hash, capacity_), false)->mask;
   }
-  // True when the key's drawing was met before (and is to be kept now); otherwise it is
-  // remembered.
-  bool met_before(const Key& k) { return seen_.met_before(SeenHash{}(k)); }
+  // True when the key's drawing is to be kept now: it was met before, or `g` draws a still
+  // scene; otherwise it is remembered.
+  bool met_before(const Key& k, const GfxGraphics* g = nullptr) {
+    return (g && g->still) || seen_.met_before(SeenHash{}(k));
+  }
   // Keeps a copy of the mask's pixels and lets the mask go.
   const GfxKeptMask* add(const Key& k, GfxKeptMask m, const GfxGraphics* g = nullptr) {
     if (full()) turn();
@@ -867,8 +873,9 @@ struct GfxKeptStroke {
 };
 // The kept stroke of `key` (everything its coverage is made from), or null.
 const GfxKeptStroke* raster_find_stroke(const std::vector<double>& key);
-// True when the key was met before (and its stroke is to be kept now); else remembers it.
-bool raster_stroke_met_before(const std::vector<double>& key);
+// True when the key was met before or `g` draws a still scene (its stroke is to be kept
+// now); else remembers it.
+bool raster_stroke_met_before(const GfxGraphics* g, const std::vector<double>& key);
 // Keeps the coverage's runs under the key (null: a stroke that inks no pixel of its box).
 const GfxKeptStroke* raster_keep_stroke(const std::vector<double>& key, const GfxCoverage* c);
 // Blends the kept stroke in the colour, through the clip's coverage when given; false

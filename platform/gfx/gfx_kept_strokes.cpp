@@ -1,8 +1,8 @@
 // Large strokes kept as the runs of their coverage. A display strokes its rings, arcs and
 // frame lines at the same places frame after frame; a stroke too large for a stamp that
-// is met again is kept as the runs its coverage filled, named by everything the coverage
-// was made from, so that a later draw blends the same bytes the rasteriser would fill
-// again. Released when the library stops.
+// is met again (or met in a still scene, GfxGraphics::still) is kept as the runs its
+// coverage filled, named by everything the coverage was made from, so that a later draw
+// blends the same bytes the rasteriser would fill again. Released when the library stops.
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -117,8 +117,8 @@ const GfxKeptStroke* raster_find_stroke(const std::vector<double>& key) {
   return t.insert(key, hash, older.take(key, hash));
 }
 
-bool raster_stroke_met_before(const std::vector<double>& key) {
-  return gfx_per_thread<Table>().seen.met_before(key_hash(key));
+bool raster_stroke_met_before(const GfxGraphics* g, const std::vector<double>& key) {
+  return g->still || gfx_per_thread<Table>().seen.met_before(key_hash(key));
 }
 
 const GfxKeptStroke* raster_keep_stroke(const std::vector<double>& key, const GfxCoverage* c) {

@@ -181,7 +181,7 @@ bool raster_kept_glyphs(GfxGraphics* g, cairo_t* cr, uint32_t argb, std::span<co
 
   const GfxKeptMask* kept = runs.find(k, g);
   if (!kept) {
-    if (!runs.met_before(k)) {
+    if (!runs.met_before(k, g)) {
       if (!clip && !first_draw) return false;
       // Across a clip edge, shown through a mask made for this draw alone.
       GfxKeptMask once;

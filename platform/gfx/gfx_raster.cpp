@@ -267,7 +267,7 @@ bool blend_stroke(GfxGraphics* g, const GfxPen* pen, bool part, std::vector<doub
   if (!begin()) return false;
   GfxCoverage c;
   const bool inks = gfx_coverage_fill(x0, y0, x1, y1, c);
-  if (raster_stroke_met_before(key)) raster_keep_stroke(key, inks ? &c : nullptr);
+  if (raster_stroke_met_before(g, key)) raster_keep_stroke(key, inks ? &c : nullptr);
   return !inks || raster_blend_coverage(g, pen->argb, c, through);
 }
 
@@ -284,7 +284,7 @@ bool blend_cairo_stroke(GfxGraphics* g, const GfxPen* pen, bool part, std::vecto
   const GfxClipCoverage* through = clip.image ? &clip : nullptr;
   key.insert(key.end(), {double(pen->dash), double(gfx_antialiased(g))});
   if (const GfxKeptStroke* kept = raster_find_stroke(key)) return raster_blend_kept_stroke(g, pen->argb, *kept, through);
-  if (!raster_stroke_met_before(key)) return false;
+  if (!raster_stroke_met_before(g, key)) return false;
   const double off = pixel_offset(g);
   const GfxMatrix world{g->m.m11, g->m.m12, g->m.m21, g->m.m22, g->m.dx + off, g->m.dy + off};
   const int32_t limit[2] = {g->image->width, g->image->height};
@@ -778,7 +778,7 @@ bool kept_fill(GfxGraphics* g, const GfxBrush* brush, const ClipBypass& bypass, 
   const GfxKeptStroke* kept = raster_find_stroke(key);
   if (!kept) {
     GfxKeptStroke runs;
-    if (!raster_stroke_met_before(key) || !fill_runs(g, m, path, runs)) return false;
+    if (!raster_stroke_met_before(g, key) || !fill_runs(g, m, path, runs)) return false;
     kept = raster_keep_runs(key, std::move(runs));
   }
   const uint32_t pixel = gfx_solid_pixel(brush->argb);

@@ -329,15 +329,16 @@ bool raster_stamp_stroke(GfxGraphics* g, const GfxPen* pen, double ox, double oy
   k.phase_x = px, k.phase_y = py;
   k.antialias = antialias;
 
-  // A shape is kept on its second draw: one drawn once (a compass tick under a turning
-  // heading, a symbol whose corners moved by a pixel) costs no mask.
+  // A shape is kept on its second draw, or its first in a still scene: one drawn once (a
+  // compass tick under a turning heading, a symbol whose corners moved by a pixel) costs no
+  // mask.
   const GfxKeptMask* kept = cache.stamps.find(k, g);
   if (!kept) {
     // A shape not kept that the clip hides wholly (a symbol off the map's arc) is neither
     // stroked nor remembered.
     const double r = shape_reach + gfx_stroke_reach(g, pen, shape.kind == GfxStampShape::POLYLINE && shape.n > 1);
     if (gfx_clip_cover(g, d.x - r, d.y - r, d.x + r, d.y + r) == GfxCover::NONE) return true;
-    if (!cache.stamps.met_before(k)) return own_coverage(pen, k.antialias) && stroke_once(g, pen, ox, oy, shape);
+    if (!cache.stamps.met_before(k, g)) return own_coverage(pen, k.antialias) && stroke_once(g, pen, ox, oy, shape);
     kept = cache.stamps.add(k, make_stamp(k, pen), g);
   }
   const GfxKeptMask& s = *kept;

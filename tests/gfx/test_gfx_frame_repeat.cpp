@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gfx/gfx.h"
+#include "platform/gfx/gfx_internal.h"
 
 namespace {
 
@@ -210,6 +211,45 @@ TEST(GfxFrameRepeat, AFrameIsDrawnAgainWhereTheImageMayHoldOtherPixels) {
     image.pixels[0] = MARK;
     draw(&image, frame_of({}));
     EXPECT_EQ(std::vector<uint32_t>(image.pixels, image.pixels + size_t(W) * H), drawn);
+  }
+}
+
+// A display that drew its last frame much as the one before (a still scene) keeps what is
+// new in the next on its first draw, as a stepped plan view draws it again the frame after,
+// and shows the pixels its drawings give found kept; a moving display keeps a drawing on
+// its second draw only.
+TEST(GfxFrameRepeat, AStillDisplayKeepsItsNewDrawingsOnTheirFirstDraw) {
+  struct Row {
+    const char* what;
+    std::vector<double> turns;  // of the frames before the last, drawn in order
+    bool kept;                  // the last frame's strokes kept on their first draw
+  };
+  const Row rows[] = {
+      {"still, then turned", {0, 0, 0}, true},
+      {"turning every frame", {0, 10, 20}, false},
+      {"the last frame before new", {0, 0, 10}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Library library;
+    std::vector<uint32_t> px(size_t(W) * H, 0);
+    GaugeImage image{px.data(), W, H, W * 4, nullptr};
+    Look look;
+    for (double turn : row.turns) {
+      look.turn = turn;
+      draw(&image, frame_of(look));
+    }
+    const size_t kept_before = gfx_kept_strokes();
+    look.turn = 45;
+    draw(&image, frame_of(look));
+    const size_t kept_after = gfx_kept_strokes();
+    EXPECT_EQ(kept_after > kept_before, row.kept) << kept_before << " kept before";
+    if (!row.kept) continue;
+    std::vector<uint32_t> again(size_t(W) * H, 0);
+    GaugeImage fresh{again.data(), W, H, W * 4, nullptr};
+    draw(&fresh, frame_of(look));
+    EXPECT_EQ(gfx_kept_strokes(), kept_after) << "found kept, not kept again";
+    EXPECT_EQ(px, again);
   }
 }
 
