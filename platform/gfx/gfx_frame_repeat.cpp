@@ -26,7 +26,7 @@ struct ImageFrame {
   std::vector<uint64_t> spare;   // room for the next frame's
   bool known = false;            // its drawings were all hashed, and nothing else drew
   bool steady = false;           // it repeated the frame before it (drawings are held only then)
-  bool still = false;            // it drew much as the frame before it (GfxGraphics::still)
+  bool still = false;            // it drew much as the frame before it, both known (GfxGraphics::still)
   GfxGraphics* open = nullptr;   // the graphics drawing into the image now
   bool crossed = false;          // another graphics drew into it meanwhile
   uint32_t left[8] = {};         // pixels the last frame left at the places `sampled` reads
@@ -253,7 +253,7 @@ void gfx_repeat_begin(GfxGraphics* g) {
     return;
   }
   f.open = g;
-  g->still = f.known && f.still;
+  g->still = f.still;
   g->repeat = new GfxRepeat{&f, {}, {}, false, false, false, false, false};
   g->repeat->hashes.swap(f.spare);
   g->repeat->hashes.clear();

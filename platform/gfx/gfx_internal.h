@@ -447,18 +447,19 @@ class GfxSlotIndex {
 };
 
 // The hashes of drawings met once, in SEEN slots (a power of two) taken two by two: a table
-// keeps a drawing on its second draw, one whose pair two others took since on a later draw.
-// (With one slot each, two drawings of one slot drawn every frame took it from each other
-// and neither was ever kept.)
+// keeps a drawing on its second draw, one whose pair two others took since on a later draw,
+// and in a still scene (GfxGraphics::still) on its first. (With one slot each, two drawings
+// of one slot drawn every frame took it from each other and neither was ever kept.)
 template <size_t SEEN>
 class GfxSeenSlots {
  public:
   static_assert((SEEN & (SEEN - 1)) == 0, "a power of two");
-  // True when a drawing of this hash was met before; otherwise it is remembered, in the
-  // first slot of its pair, the one there moved to the second. A slot holds 32 bits of the
-  // hash (half the memory of the whole): two drawings of one pair are taken for one about
-  // once in 2^31.
-  bool met_before(size_t hash) {
+  // True when a drawing of this hash was met before, or `g` draws a still scene; otherwise
+  // it is remembered, in the first slot of its pair, the one there moved to the second. A
+  // slot holds 32 bits of the hash (half the memory of the whole): two drawings of one pair
+  // are taken for one about once in 2^31.
+  bool met_before(size_t hash, const GfxGraphics* g = nullptr) {
+    if (g && g->still) return true;
     if (slots_.empty()) slots_.assign(size_, 0);
     uint32_t* pair = &slots_[hash & (size_ - 2)];
     const uint32_t tag = uint32_t(uint64_t(hash) >> 32 ^ uint64_t(hash));
@@ -481,18 +482,19 @@ class GfxSeenSlots {
 };
 
 // Masks kept by key. A drawing is kept on its second draw (one drawn once costs no mask),
-// or on its first in a still scene (GfxGraphics::still): the SeenHash hashes of drawings met once fill SEEN slots, one whose slot another took is
-// kept on a later draw. The masks lie in two halves of at most CAPACITY masks and about
-// `max_bytes` of pixels each, the pixels in the half's own chunks: when the newer is full,
-// the older is let go and the newer becomes the older; a mask found in the older moves to
-// the newer, pixels and all. A frame's working set under CAPACITY stays kept whatever else
-// passes (letting all go at once made a set beyond it again every frame). `let_go`
-// releases what a key holds. Each half is a flat table: its entries in order of arrival,
-// and slots (open addressing, at least twice as many) holding each entry's full hash, so
-// that a look-up compares keys only where the hashes agree. A mask found is valid until
-// the next find or add. Each display's finds are traced: a frame drawn much as the one
-// before finds its masks where that one found them, fetched from memory ahead, instead of
-// through the slots (two reads far apart in memory).
+// or on its first in a still scene (GfxGraphics::still): the SeenHash hashes of drawings
+// met once fill SEEN slots, one whose slot another took is kept on a later draw. The masks
+// lie in two halves of at most CAPACITY masks and about `max_bytes` of pixels each, the
+// pixels in the half's own chunks: when the newer is full, the older is let go and the
+// newer becomes the older; a mask found in the older moves to the newer, pixels and all. A
+// frame's working set under CAPACITY stays kept whatever else passes (letting all go at
+// once made a set beyond it again every frame). `let_go` releases what a key holds. Each
+// half is a flat table: its entries in order of arrival, and slots (open addressing, at
+// least twice as many) holding each entry's full hash, so that a look-up compares keys
+// only where the hashes agree. A mask found is valid until the next find or add. Each
+// display's finds are traced: a frame drawn much as the one before finds its masks where
+// that one found them, fetched from memory ahead, instead of through the slots (two reads
+// far apart in memory).
 template <class Key, class Hash, size_t CAPACITY, size_t SEEN, class SeenHash = Hash>
 class GfxKeptMasks {
  public:
@@ -538,9 +540,7 @@ class GfxKeptMasks {
   }
   // True when the key's drawing is to be kept now: it was met before, or `g` draws a still
   // scene; otherwise it is remembered.
-  bool met_before(const Key& k, const GfxGraphics* g = nullptr) {
-    return (g && g->still) || seen_.met_before(SeenHash{}(k));
-  }
+  bool met_before(const Key& k, const GfxGraphics* g = nullptr) { return seen_.met_before(SeenHash{}(k), g); }
   // Keeps a copy of the mask's pixels and lets the mask go.
   const GfxKeptMask* add(const Key& k, GfxKeptMask m, const GfxGraphics* g = nullptr) {
     if (full()) turn();

@@ -118,7 +118,7 @@ const GfxKeptStroke* raster_find_stroke(const std::vector<double>& key) {
 }
 
 bool raster_stroke_met_before(const GfxGraphics* g, const std::vector<double>& key) {
-  return g->still || gfx_per_thread<Table>().seen.met_before(key_hash(key));
+  return gfx_per_thread<Table>().seen.met_before(key_hash(key), g);
 }
 
 const GfxKeptStroke* raster_keep_stroke(const std::vector<double>& key, const GfxCoverage* c) {
