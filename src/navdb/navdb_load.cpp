@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <iterator>
@@ -247,9 +248,9 @@ std::string nav_file_path(const char* name) {
   return vek_path(std::string("\\vek\\navdata\\") + name);
 }
 
-NavLoadResult load_sids_text(std::string_view text) { return load_procs_text(text, proc_kind_sid); }
-NavLoadResult load_stars_text(std::string_view text) { return load_procs_text(text, proc_kind_star); }
-NavLoadResult load_apps_text(std::string_view text) { return load_procs_text(text, proc_kind_appr); }
+NavLoadResult load_sids_text(NavText text) { return load_procs_text(text, proc_kind_sid); }
+NavLoadResult load_stars_text(NavText text) { return load_procs_text(text, proc_kind_star); }
+NavLoadResult load_apps_text(NavText text) { return load_procs_text(text, proc_kind_appr); }
 
 constexpr size_t kNavFileMaxBytes = static_cast<size_t>(nav_file_max_bytes);
 
@@ -368,7 +369,7 @@ constexpr NavFileRows kAirportRows[] = {{APTS, 'A'}, {RWYS, 'R'}}, kNavaidRows[]
 // one after another; the groups share no table and load side by side.
 struct NavFile {
   const char* name;
-  NavLoadResult (*loader)(std::string_view);
+  NavLoadResult (*loader)(NavText);
   int group;
   std::span<const NavFileRows> rows;
 };
@@ -387,27 +388,146 @@ constexpr int kNavFileCount = static_cast<int>(std::size(nav_files));
 constexpr int kBoundaryFile = kNavFileCount - 1;
 constexpr int kNavFileGroups = 6;
 
-// Backs, before a file is parsed, the rows its lines can fill past each table's last entry,
-// in one call per array, where each page would otherwise take a fault as its rows are
-// written. Pages past the rows the file does fill are given back after the load.
-void back_rows_ahead(const NavFile& file, std::string_view text) {
+// Backs, before a piece of a file is parsed, the rows its lines can fill past each table's
+// last entry, in one call per array, where each page would otherwise take a fault as its
+// rows are written. Pages past the rows the file does fill are given back after the load.
+void back_rows_ahead(const NavFile& file, std::string_view piece) {
   for (const NavFileRows& rows : file.rows) {
     const TableCapacity& t = tables[rows.table];
     const uintptr_t from = slots_in_use(t);
-    const uintptr_t lines = count_lines(text, rows.line_kind);
+    const uintptr_t lines = count_lines(piece, rows.line_kind);
     const uintptr_t to = std::min<uintptr_t>(from + lines, static_cast<uintptr_t>(t.limit) + 1);
     for (const auto& [at, bytes] : arrays_of(t))
       if (at) back_pages_now(at + from * bytes, at + to * bytes);
   }
 }
 
+// Bytes a group's files are first read into at a time.
+constexpr size_t kPieceBytes = size_t(256) << 10;
+
+// The room a group reads its files into, piece by piece, kept from file to file.
+struct PieceRoom {
+  TextRoom bytes;
+  size_t size = 0;
+};
+
+// A file read on in pieces of whole lines into its group's room: the room's pages, met by
+// the first piece, serve every later one (a whole file's room is pages each met once, by
+// the copy that fills it and again by the parse), and it stays within the cache while its
+// lines are parsed. A line longer than the room grows it. The rows a piece's lines can fill
+// are backed before it is handed on. The file's byte-order mark is no part of its first
+// line; a last line without its line end that stops inside a number was cut short (its last
+// number may be another, "-12" of "-122.5") and is refused, not read. A file that cannot be
+// read on, or grows past the navigation files' bound while read, ends at the piece before,
+// refused.
+class NavFilePieces final : public NavPieceSource {
+ public:
+  NavFilePieces(std::FILE* file, const NavFile& kind, PieceRoom& room)
+      : file_(file, std::fclose), kind_(kind), room_(room) {}
+  bool next(std::string_view& piece) override {
+    if (done_) return false;
+    keep_unread();
+    for (;;) {
+      if (!ended_ && !fill()) break;
+      std::string_view text(room_.bytes.get() + start_, end_ - start_);
+      if (!read_any_) {
+        read_any_ = true;
+        if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3), start_ += 3;
+      }
+      if (ended_) {
+        done_ = true;
+        cut_ = !text.empty() && (std::isdigit(static_cast<unsigned char>(text.back())) || text.back() == '.');
+        if (cut_) text = text.substr(0, text.find_last_of("\r\n") + 1);
+        return hand_on(text, end_, piece);
+      }
+      const size_t last_end = text.find_last_of("\r\n");
+      if (last_end != std::string_view::npos)
+        return hand_on(text.substr(0, last_end + 1), start_ + last_end + 1, piece);
+      if (room_.size > kNavFileMaxBytes) {  // a line as long as the bound
+        refusal_ = "too large";
+        break;
+      }
+      grow();
+    }
+    done_ = true;
+    return false;
+  }
+  // Why the file was not read to its end; null when it was.
+  const char* refusal() const { return refusal_; }
+  // Its last line, cut short, was refused.
+  bool cut() const { return cut_; }
+  // A piece of it was handed on.
+  bool handed() const { return handed_; }
+
+ private:
+  // The bytes read past the last piece handed on, moved to the room's start.
+  void keep_unread() {
+    if (start_ == 0) return;
+    std::memmove(room_.bytes.get(), room_.bytes.get() + start_, end_ - start_);
+    end_ -= start_;
+    start_ = 0;
+  }
+  bool hand_on(std::string_view text, size_t next, std::string_view& piece) {
+    start_ = next;
+    if (text.empty()) return false;
+    back_rows_ahead(kind_, text);
+    piece = text;
+    handed_ = true;
+    return true;
+  }
+  // Reads on until the room is full or the file ends; false when it cannot be read or holds
+  // more than the bound.
+  bool fill() {
+    if (!room_.bytes) {
+      room_.bytes = text_room(kPieceBytes);
+      room_.size = kPieceBytes;
+    }
+    while (end_ < room_.size) {
+      const ssize_t n = ::read(::fileno(file_.get()), room_.bytes.get() + end_, room_.size - end_);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        refusal_ = "unreadable";
+        return false;
+      }
+      if (n == 0) {
+        ended_ = true;
+        return true;
+      }
+      end_ += static_cast<size_t>(n);
+      read_ += static_cast<size_t>(n);
+      if (read_ > kNavFileMaxBytes) {
+        refusal_ = "too large";
+        return false;
+      }
+    }
+    return true;
+  }
+  // A room twice as large (at most a byte past the bound), holding what this one held.
+  void grow() {
+    const size_t size = std::min(2 * room_.size, kNavFileMaxBytes + 1);
+    TextRoom bytes = text_room(size);
+    std::memcpy(bytes.get(), room_.bytes.get() + start_, end_ - start_);
+    end_ -= start_;
+    start_ = 0;
+    room_.bytes = std::move(bytes);
+    room_.size = size;
+  }
+
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
+  const NavFile& kind_;
+  PieceRoom& room_;
+  size_t start_ = 0, end_ = 0;  // the bytes read and not yet handed on
+  size_t read_ = 0;             // bytes read in all
+  bool read_any_ = false, ended_ = false, done_ = false, cut_ = false, handed_ = false;
+  const char* refusal_ = nullptr;
+};
+
 // Opens the files in order (their refusals are posted in file order), then each group
-// reads and parses its files in a thread of its own, and each file's result is counted in
-// file order, the boundaries' refusal and count last: the tables and the messages are
-// those of loading the files one by one, then the boundaries.
+// reads and parses its files, piece by piece, in a thread of its own, and each file's
+// result is counted in file order, the boundaries' refusal and count last: the tables and
+// the messages are those of loading the files one by one, then the boundaries.
 void load_nav_files() {
   std::FILE* files[kNavFileCount] = {};
-  NavFileText texts[kNavFileCount];
   bool present[kNavFileCount] = {};
   NavLoadResult results[kNavFileCount];
   std::string boundary_path;
@@ -422,35 +542,25 @@ void load_nav_files() {
         boundary_path = nav_file_path(nav_files[f].name);
         files[f] = open_regular_file(boundary_path, nav_file_max_bytes, boundary_refusal);
       }
-      // The text's room is taken here, before the groups start.
-      if (files[f]) make_room(files[f], texts[f]);
     } catch (const std::exception&) {
-      if (files[f]) std::fclose(files[f]);
-      files[f] = nullptr;  // no memory for its name or its text: loaded as absent
+      files[f] = nullptr;  // no memory for its name: loaded as absent
     }
   }
-  const char* unread[kNavFileCount] = {};  // why a file opened was not read
+  const char* unread[kNavFileCount] = {};  // why a file opened was not read to its end
   auto load_group = [&](int group) {
+    PieceRoom room;
     for (int f = 0; f < kNavFileCount; ++f) {
       if (nav_files[f].group != group || !files[f]) continue;
+      NavFilePieces pieces(std::exchange(files[f], nullptr), nav_files[f], room);
       try {
-        present[f] = read_nav_text(files[f], texts[f]);
-        if (!present[f]) unread[f] = texts[f].room > kNavFileMaxBytes ? "too large" : "unreadable";
+        results[f] = nav_files[f].loader(NavText(pieces));
+        if (pieces.cut()) ++results[f].skipped;
+        unread[f] = pieces.refusal();
+        // A file refused before any of it was parsed is not counted.
+        present[f] = pieces.handed() || !unread[f];
       } catch (const std::exception&) {
-        present[f] = false;  // no memory for it: loaded as absent
-        unread[f] = "too large";
+        unread[f] = "too large";  // no memory for a piece of it: loaded as absent
       }
-      if (present[f]) {
-        // A last line without its line end that stops inside a number was cut short: its last
-        // number may be another ("-12" of "-122.5"); the line is refused, not read.
-        std::string_view text = texts[f].text;
-        const bool cut = !text.empty() && (std::isdigit(static_cast<unsigned char>(text.back())) || text.back() == '.');
-        if (cut) text = text.substr(0, text.find_last_of("\r\n") + 1);
-        back_rows_ahead(nav_files[f], text);
-        results[f] = nav_files[f].loader(text);
-        if (cut) ++results[f].skipped;
-      }
-      texts[f] = NavFileText();
     }
   };
   std::vector<std::thread> threads;
@@ -521,7 +631,7 @@ bool read_nav_file(const std::string& path, std::string& text) {
 
 // apts.txt: "A ident lat lon elev name..." then its runways
 // "R ident length lat lon heading freq app heading2".
-NavLoadResult load_apts_text(std::string_view text) {
+NavLoadResult load_apts_text(NavText text) {
   NavLoadResult r;
   nav_tables_changed();
   // Airport that runway lines belong to; 0 = none, kDroppedAirport = dropped at capacity.
@@ -596,7 +706,7 @@ NavLoadResult load_apts_text(std::string_view text) {
 }
 
 // navs.txt: "ident type lat lon freq name..." with type "V" or "N".
-NavLoadResult load_navs_text(std::string_view text) {
+NavLoadResult load_navs_text(NavText text) {
   NavLoadResult r;
   nav_tables_changed();
   NavIndexRun index(nav_navaid_index);
@@ -629,7 +739,7 @@ NavLoadResult load_navs_text(std::string_view text) {
 }
 
 // ints.txt: "ident lat lon".
-NavLoadResult load_ints_text(std::string_view text) {
+NavLoadResult load_ints_text(NavText text) {
   NavLoadResult r;
   NavIndexRun index(nav_intersection_index);
   for_each_record_line(text, [&](std::string_view line) {
@@ -659,13 +769,12 @@ NavLoadResult load_ints_text(std::string_view text) {
 }
 
 // awys.txt: "airway seq fix lat lon", and "airway seq -" for a break after point seq.
-NavLoadResult load_awys_text(std::string_view text) {
+NavLoadResult load_awys_text(NavText text) {
   NavLoadResult r;
   nav_tables_changed();
-  airway_fix_keys.reserve(count_lines(text));
   NavIndexRun index(nav_airway_index);
   AirwayFixRun fixes;
-  for_each_record_line(text, [&](std::string_view line) {
+  const auto read_line = [&](std::string_view line) {
     ++r.lines;
     std::string_view w[5];
     std::string_view rest;
@@ -703,6 +812,10 @@ NavLoadResult load_awys_text(std::string_view text) {
     fixes.add(x, fix_key(ident, lat, lon));
     index.add(nav_airway_fix_count, airway);
     ++r.records;
+  };
+  text.for_each_piece([&](std::string_view piece) {
+    airway_fix_keys.reserve(count_lines(piece));  // the piece's points without growing on the way
+    for_each_record_line(piece, read_line);
   });
   fixes.flush();
   index.flush();
@@ -711,7 +824,7 @@ NavLoadResult load_awys_text(std::string_view text) {
 
 // sids.txt, stars.txt, apps.txt: "P airport name runway" then its legs
 // "L transition fix lat lon role alt spd".
-NavLoadResult load_procs_text(std::string_view text, int kind) {
+NavLoadResult load_procs_text(NavText text, int kind) {
   NavLoadResult r;
   int proc = 0;  // block that leg lines belong to; 0 = none
   // A line's words: only the first n are its own (made once, not cleared for every line).
@@ -771,7 +884,7 @@ NavLoadResult load_procs_text(std::string_view text, int kind) {
 }
 
 // atc_bdry.txt: "B ident label lat lon" (label position) then its points "lat lon".
-NavLoadResult load_atc_bdry_text(std::string_view text) {
+NavLoadResult load_atc_bdry_text(NavText text) {
   NavLoadResult r;
   int bdry = 0;
   for_each_record_line(text, [&](std::string_view line) {
@@ -817,7 +930,7 @@ NavLoadResult load_atc_bdry_text(std::string_view text) {
 }
 
 // apt_additional_info.txt: "airport runway RIGHTPATTERN" and "I airport text...".
-NavLoadResult load_apt_info_text(std::string_view text) {
+NavLoadResult load_apt_info_text(NavText text) {
   NavLoadResult r;
   for_each_record_line(text, [&](std::string_view line) {
     ++r.lines;

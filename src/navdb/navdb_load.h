@@ -1,11 +1,13 @@
 // Text loaders behind load_navigation_database, one per file grammar. Each parses a
-// whole file's text, appends to its tables and returns what it did; the tests and the
-// fuzz targets call them directly.
+// file's text, whole or in pieces as it is read, appends to its tables and returns what it
+// did; the tests and the fuzz targets call them directly.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "navdb/navdb_text.h"
 
 struct NavLoadResult {
   int lines = 0;    // record lines seen (comments and blank lines not counted)
@@ -14,14 +16,14 @@ struct NavLoadResult {
   int dropped = 0;  // records dropped at a table's capacity
 };
 
-NavLoadResult load_apts_text(std::string_view text);
-NavLoadResult load_navs_text(std::string_view text);
-NavLoadResult load_ints_text(std::string_view text);
-NavLoadResult load_awys_text(std::string_view text);
-NavLoadResult load_procs_text(std::string_view text, int kind);  // proc_kind_*
-NavLoadResult load_atc_bdry_text(std::string_view text);
+NavLoadResult load_apts_text(NavText text);
+NavLoadResult load_navs_text(NavText text);
+NavLoadResult load_ints_text(NavText text);
+NavLoadResult load_awys_text(NavText text);
+NavLoadResult load_procs_text(NavText text, int kind);  // proc_kind_*
+NavLoadResult load_atc_bdry_text(NavText text);
 // Needs the airports and runways loaded first (it flags their runways).
-NavLoadResult load_apt_info_text(std::string_view text);
+NavLoadResult load_apt_info_text(NavText text);
 
 // The "vek_apts.txt" rule on a text: on the first line whose first word is `airport`, the
 // second word of the first pair whose first word is `entry`. Returns 1 and sets `value`.

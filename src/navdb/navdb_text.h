@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -50,6 +51,46 @@ void for_each_record_line(std::string_view text, Fn fn) {
     while (blank(data[last - 1])) --last;  // stops at data[first], not a blank
     fn(std::string_view(data + first, last - first));
   }
+}
+
+// Hands on a file's text in pieces of whole lines, in order, as it is read.
+class NavPieceSource {
+ public:
+  // The next piece into `piece`; false when there is none.
+  virtual bool next(std::string_view& piece) = 0;
+
+ protected:
+  ~NavPieceSource() = default;
+};
+
+// A file's text as a loader reads it: whole, or in pieces of whole lines from a source. A
+// loader's lines, and the state it carries from line to line, are the same either way.
+class NavText {
+ public:
+  NavText(std::string_view whole) : whole_(whole) {}
+  NavText(const std::string& whole) : whole_(whole) {}
+  NavText(const char* whole) : whole_(whole) {}
+  explicit NavText(NavPieceSource& pieces) : pieces_(&pieces) {}
+  // Calls fn(piece) for each piece in order.
+  template <typename Fn>
+  void for_each_piece(Fn fn) const {
+    if (!pieces_) {
+      fn(whole_);
+      return;
+    }
+    std::string_view piece;
+    while (pieces_->next(piece)) fn(piece);
+  }
+
+ private:
+  std::string_view whole_;
+  NavPieceSource* pieces_ = nullptr;
+};
+
+// for_each_record_line over each of the text's pieces.
+template <typename Fn>
+void for_each_record_line(const NavText& text, Fn fn) {
+  text.for_each_piece([&fn](std::string_view piece) { for_each_record_line(piece, fn); });
 }
 
 // Takes up to `n` blank-separated words from `line` into words[0..]; `rest` gets what

@@ -295,6 +295,86 @@ TEST(NavdbLoad, ByteOrderMarksAndEveryLineEndLoadTheSameRecords) {
   clear_navigation_database();
 }
 
+// A file is read in pieces: files many pieces long, their lines and an airport's runways
+// across the pieces' edges, a line longer than a piece, each line end and a mark, and a
+// last line cut short, load the records their whole text loads.
+TEST(NavdbLoad, FilesReadInPiecesLoadWhatTheirWholeTextLoads) {
+  namespace fs = std::filesystem;
+  const std::string root = (fs::temp_directory_path() / "vek_navdb_pieces").string();
+  auto digest = [] {
+    std::string d;
+    char line[160];
+    for (int i = 1; i <= nav_airport_count; ++i) {
+      const NavRecord& a = nav_airports[i];
+      std::snprintf(line, sizeof line, "A %s %.6f %d %d\n", a.ident, a.lon, a.rwy_first, a.rwy_count);
+      d += line;
+    }
+    for (int i = 1; i <= nav_runway_count; ++i) {
+      const RwyRecord& r = nav_runways[i];
+      std::snprintf(line, sizeof line, "R %s %.6f %d\n", r.ident, r.lat, r.length_ft);
+      d += line;
+    }
+    for (int i = 1; i <= nav_intersection_count; ++i) {
+      const NavRecord& x = nav_intersections[i];
+      std::snprintf(line, sizeof line, "I %s %.6f %.6f\n", x.ident, x.lat, x.lon);
+      d += line;
+    }
+    return d;
+  };
+  std::string fixes, airports;
+  for (int i = 0; i < 40000; ++i) {
+    const std::string n = std::to_string(i);
+    fixes += "FX" + n + " " + std::to_string(i % 80) + ".25 -" + std::to_string(i % 170) + ".5\n";
+  }
+  for (int i = 0; i < 6000; ++i) {
+    const std::string n = std::to_string(i);
+    airports += "A K" + n + " 10 " + std::to_string(i % 170) + " 100 FIELD " + n + "\n";
+    for (int r = 1; r <= 1 + i % 3; ++r)
+      airports += "R " + std::to_string(r) + "L " + std::to_string(4000 + i) + " 10." + std::to_string(r) +
+                  " 20 90 - - 270\n";
+  }
+  const std::string half = fixes.substr(0, fixes.find('\n', fixes.size() / 2) + 1);
+  auto ends = [](std::string t, const char* end) {
+    std::string out;
+    for (char c : t) out += c == '\n' ? std::string(end) : std::string(1, c);
+    return out;
+  };
+  struct Row {
+    const char* what;
+    const char* file;
+    std::string text;   // the file
+    std::string whole;  // the text it loads as
+    int cut;            // its last line refused
+  };
+  const Row rows[] = {
+      {"fixes", "ints.txt", fixes, fixes, 0},
+      {"runways after their airport", "apts.txt", airports, airports, 0},
+      {"a mark and CRLF", "ints.txt", "\xEF\xBB\xBF" + ends(fixes, "\r\n"), fixes, 0},
+      {"CR only", "apts.txt", ends(airports, "\r"), airports, 0},
+      {"a line longer than a piece", "ints.txt",
+       half + ";" + std::string(700000, 'x') + "\n" + fixes.substr(half.size()), fixes, 0},
+      {"a last line cut short", "ints.txt", fixes + "CUT 12.5 -1", fixes, 1},
+  };
+  for (const Row& row : rows) {
+    clear_navigation_database();
+    const bool fixes_file = row.file == std::string("ints.txt");
+    const NavLoadResult whole = fixes_file ? load_ints_text(row.whole) : load_apts_text(row.whole);
+    const std::string expected = digest();
+    fs::remove_all(root);
+    fs::create_directories(root + "/vek/navdata");
+    std::ofstream(root + "/vek/navdata/" + row.file, std::ios::binary) << row.text;
+    clear_navigation_database();
+    module_message_count = 0;
+    sim_root_path = root;
+    load_navigation_database();
+    EXPECT_TRUE(digest() == expected) << row.what;
+    EXPECT_GT(nav_intersection_count + nav_runway_count, 10000) << row.what;
+    EXPECT_EQ(nav_lines_skipped, whole.skipped + row.cut) << row.what;
+  }
+  fs::remove_all(root);
+  clear_navigation_database();
+}
+
 // Loaders link their records to the indexes and flag repeated airway points in runs; the
 // chains and flags must be those of adding the records one by one: for every key, its
 // records newest first, and a point flagged when an earlier line had its ident and place.
@@ -314,7 +394,7 @@ TEST(NavdbLoad, IndexChainsAndRepeatsAreThoseOfAddingRecordByRecord) {
     }
   };
   struct Row {
-    NavLoadResult (*load)(std::string_view);
+    NavLoadResult (*load)(NavText);
     const NavIndex& index;
     const NavRecord* table;
     const int& count;
