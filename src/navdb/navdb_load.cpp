@@ -51,7 +51,30 @@ int airway_next[nav_airway_fix_slots];
 int info_heads[kInfoHashSize];
 int info_next[apt_info_slots];
 
-// A set of 64-bit keys in one open-addressed table (linear probing): no allocation per key.
+// `bytes` of memory mapped on their own, apart from the allocator's heap. Throws
+// std::bad_alloc when none is to be had.
+void* map_room(size_t bytes) {
+  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  return p;
+}
+
+// Blocks mapped on their own and given back whole when freed. A table that grows through
+// the heap's allocator frees large mapped blocks, and the allocator then maps only blocks
+// larger than the largest freed: the drawing's blocks below that size stay in its heap.
+template <class T>
+struct MappedAllocator {
+  using value_type = T;
+  MappedAllocator() = default;
+  template <class U>
+  MappedAllocator(const MappedAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(map_room(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { ::munmap(p, n * sizeof(T)); }
+  friend bool operator==(const MappedAllocator&, const MappedAllocator&) { return true; }
+};
+
+// A set of 64-bit keys in one open-addressed table (linear probing): no allocation per key,
+// its slots mapped on their own (the set grows as a file's pieces come).
 class KeySet {
  public:
   // True when `key` was not in the set (it is now).
@@ -81,7 +104,8 @@ class KeySet {
  private:
   static constexpr uint64_t kEmpty = 0;
   static size_t slot_of(uint64_t key, size_t mask) { return (key * 0x9E3779B97F4A7C15ull) >> 20 & mask; }
-  static bool place(std::vector<uint64_t>& slots, uint64_t key) {
+  using Slots = std::vector<uint64_t, MappedAllocator<uint64_t>>;
+  static bool place(Slots& slots, uint64_t key) {
     const size_t mask = slots.size() - 1;
     for (size_t i = slot_of(key, mask);; i = (i + 1) & mask) {
       if (slots[i] == key) return false;
@@ -92,12 +116,12 @@ class KeySet {
     }
   }
   void grow(size_t size) {
-    std::vector<uint64_t> bigger(size < 16 ? 16 : size, kEmpty);
+    Slots bigger(size < 16 ? 16 : size, kEmpty);
     for (uint64_t k : slots_)
       if (k != kEmpty) place(bigger, k);
     slots_.swap(bigger);
   }
-  std::vector<uint64_t> slots_;
+  Slots slots_;
   size_t count_ = 0;
   bool has_empty_ = false;
 };
@@ -284,9 +308,7 @@ using TextRoom = std::unique_ptr<char[], RoomRelease>;
 // std::bad_alloc when none is to be had.
 TextRoom text_room(size_t bytes) {
   const size_t mapped = up_to(bytes, kPageBytes);
-  void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
-  return TextRoom(static_cast<char*>(p), RoomRelease{mapped});
+  return TextRoom(static_cast<char*>(map_room(mapped)), RoomRelease{mapped});
 }
 
 // A file's text, read straight into room of the file's size: neither zero-filled first nor
@@ -412,9 +434,9 @@ struct PieceRoom {
 };
 
 // A file read on in pieces of whole lines into its group's room: the room's pages, met by
-// the first piece, serve every later one (a whole file's room is pages each met once, by
-// the copy that fills it and again by the parse), and it stays within the cache while its
-// lines are parsed. A line longer than the room grows it. The rows a piece's lines can fill
+// the first piece, serve every later one (a room for the whole file is as many fresh pages,
+// each met by the copy that fills it and again by the parse), and a piece is still in the
+// cache while its lines are parsed. A line longer than the room grows it. The rows a piece's lines can fill
 // are backed before it is handed on. The file's byte-order mark is no part of its first
 // line; a last line without its line end that stops inside a number was cut short (its last
 // number may be another, "-12" of "-122.5") and is refused, not read. A file that cannot be
