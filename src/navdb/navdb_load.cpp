@@ -74,7 +74,7 @@ struct MappedAllocator {
 };
 
 // A set of 64-bit keys in one open-addressed table (linear probing): no allocation per key,
-// its slots mapped on their own (the set grows as a file's pieces come).
+// its slots mapped on their own (the set grows as keys come).
 class KeySet {
  public:
   // True when `key` was not in the set (it is now).
@@ -84,12 +84,6 @@ class KeySet {
     if (!place(slots_, key)) return false;
     ++count_;
     return true;
-  }
-  // Room for `n` more keys without growing.
-  void reserve(size_t n) {
-    size_t need = 16;
-    while (need * 3 < (count_ + n) * 4) need *= 2;
-    if (need > slots_.size()) grow(need);
   }
   // Fetches the slot where `key` would be looked for first.
   void prefetch(uint64_t key) const {
@@ -277,6 +271,8 @@ NavLoadResult load_stars_text(NavText text) { return load_procs_text(text, proc_
 NavLoadResult load_apps_text(NavText text) { return load_procs_text(text, proc_kind_appr); }
 
 constexpr size_t kNavFileMaxBytes = static_cast<size_t>(nav_file_max_bytes);
+// A UTF-8 byte-order mark, no part of a file's first line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Where the system backs memory with 2 MB pages unasked, a table's last page can hold
 // megabytes past its last entry: after a load those pages are given back.
@@ -311,14 +307,6 @@ TextRoom text_room(size_t bytes) {
   return TextRoom(static_cast<char*>(map_room(mapped)), RoomRelease{mapped});
 }
 
-// A file's text, read straight into room of the file's size: neither zero-filled first nor
-// copied through a smaller buffer.
-struct NavFileText {
-  TextRoom bytes;
-  size_t room = 0;
-  std::string_view text;  // what was read, past a byte-order mark
-};
-
 // A table's arrays indexed by entry, each as its first byte and its bytes per entry: the
 // entries, and their hash chain (none: 0).
 std::array<std::pair<uintptr_t, size_t>, 2> arrays_of(const TableCapacity& t) {
@@ -339,42 +327,6 @@ void release_unused_pages(const TableCapacity& t) {
     advise_within(at, at + slots * bytes, kLargePageBytes, MADV_NOHUGEPAGE);
     advise_within(at + used * bytes, at + slots * bytes, kPageBytes, MADV_DONTNEED);
   }
-}
-
-// Room for the text of an opened file, and a byte more, to meet its end within it.
-void make_room(std::FILE* file, NavFileText& t) {
-  struct stat st {};
-  if (::fstat(::fileno(file), &st) != 0) return;
-  t.room = std::min(static_cast<size_t>(st.st_size), kNavFileMaxBytes) + 1;
-  t.bytes = text_room(t.room);
-}
-
-// Reads an opened file whole into `t` and closes it; false when it cannot be read or holds
-// more than the navigation files' bound (it may have grown since it was opened).
-bool read_nav_text(std::FILE* opened, NavFileText& t) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, std::fclose);
-  const uintptr_t room = reinterpret_cast<uintptr_t>(t.bytes.get());
-  back_pages_now(room, room + up_to(t.room, kPageBytes));
-  size_t size = 0;
-  while (true) {
-    if (size == t.room) {
-      // More than it held when opened: room for more, up to a byte past the bound.
-      if (t.room > kNavFileMaxBytes) return false;
-      const size_t room = std::min(std::max<size_t>(2 * t.room, 65536), kNavFileMaxBytes + 1);
-      TextRoom bytes = text_room(room);
-      if (size > 0) std::memcpy(bytes.get(), t.bytes.get(), size);
-      t.bytes = std::move(bytes);
-      t.room = room;
-    }
-    const ssize_t n = ::read(::fileno(file.get()), t.bytes.get() + size, t.room - size);
-    if (n < 0) return false;
-    if (n == 0) break;
-    size += static_cast<size_t>(n);
-  }
-  t.text = std::string_view(t.bytes.get(), size);
-  // A UTF-8 byte-order mark is no part of the first line.
-  if (t.text.starts_with("\xEF\xBB\xBF")) t.text.remove_prefix(3);
-  return true;
 }
 
 // A table a file's lines fill, with the first letter of the lines that fill it (0: any line).
@@ -454,7 +406,10 @@ class NavFilePieces final : public NavPieceSource {
       std::string_view text(room_.bytes.get() + start_, end_ - start_);
       if (!read_any_) {
         read_any_ = true;
-        if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3), start_ += 3;
+        if (text.starts_with(kByteOrderMark)) {
+          text.remove_prefix(kByteOrderMark.size());
+          start_ += kByteOrderMark.size();
+        }
       }
       if (ended_) {
         done_ = true;
@@ -637,12 +592,28 @@ void clear_nav_indexes() {
 
 bool read_opened_nav_file(std::FILE* file, std::string& text) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> owned(file, std::fclose);
-  text.clear();
-  NavFileText t;
-  make_room(file, t);
-  if (!read_nav_text(owned.release(), t)) return false;
-  text.assign(t.text);
-  return true;
+  // Room for the text it holds when opened, and a byte more, to meet its end within it.
+  struct stat st {};
+  text.assign(::fstat(::fileno(file), &st) == 0 ? std::min(static_cast<size_t>(st.st_size), kNavFileMaxBytes) + 1 : 0,
+              '\0');
+  size_t size = 0;
+  while (true) {
+    if (size == text.size()) {
+      // More than it held when opened: room for more, up to a byte past the bound.
+      if (text.size() > kNavFileMaxBytes) break;
+      text.resize(std::min(std::max<size_t>(2 * text.size(), 65536), kNavFileMaxBytes + 1));
+    }
+    const ssize_t n = ::read(::fileno(file), text.data() + size, text.size() - size);
+    if (n < 0) break;
+    if (n == 0) {
+      text.resize(size);
+      if (text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
+      return true;
+    }
+    size += static_cast<size_t>(n);
+  }
+  text.clear();  // unreadable, or more than the bound
+  return false;
 }
 
 bool read_nav_file(const std::string& path, std::string& text) {
@@ -796,7 +767,7 @@ NavLoadResult load_awys_text(NavText text) {
   nav_tables_changed();
   NavIndexRun index(nav_airway_index);
   AirwayFixRun fixes;
-  const auto read_line = [&](std::string_view line) {
+  for_each_record_line(text, [&](std::string_view line) {
     ++r.lines;
     std::string_view w[5];
     std::string_view rest;
@@ -834,10 +805,6 @@ NavLoadResult load_awys_text(NavText text) {
     fixes.add(x, fix_key(ident, lat, lon));
     index.add(nav_airway_fix_count, airway);
     ++r.records;
-  };
-  text.for_each_piece([&](std::string_view piece) {
-    airway_fix_keys.reserve(count_lines(piece));  // the piece's points without growing on the way
-    for_each_record_line(piece, read_line);
   });
   fixes.flush();
   index.flush();
