@@ -102,7 +102,7 @@ BENCHMARK(BM_LoadAirportBlock)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadAirway(benchmark::State& state) {
   ensure_loaded();
-  std::string name = std::string("#") + nav_airway_fixes[nav_airway_fix_count / 2].extra;
+  std::string name = std::string("#") + nav_airway_fixes[nav_airway_fix_count / 2].airway;
   for (auto _ : state) load_airways_file(name);
   state.counters["fixes"] = fix_match_count;
 }

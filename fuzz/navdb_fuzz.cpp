@@ -25,7 +25,7 @@ void exercise_lookups() {
     select_next_duplicate(1);
   }
   if (nav_airway_fix_count > 0) {
-    load_airways_file(std::string("#") + nav_airway_fixes[1].extra);
+    load_airways_file(std::string("#") + nav_airway_fixes[1].airway);
     find_airway_index(nav_airway_fixes[1].ident);
   }
   build_near_airports(10.0, 20.0);

@@ -37,6 +37,30 @@ struct NavRecord {
   int dup;                    // airway fixes: 1 when an earlier record is the same fix
 };
 
+// The intersections and the airway points as their tables keep them: of their records,
+// only these fields differ from one row to the next (the type is "I", the other fields
+// empty), so the tables keep those alone, a quarter and three eighths of a record's bytes,
+// and the record is made whole where one is copied out (nav_record_of).
+struct NavFix {
+  char ident[nav_ident_size];
+  double lat;
+  double lon;
+};
+struct AirwayFix {
+  char ident[nav_ident_size];
+  char airway[nav_extra_size];  // the record's extra text
+  double lat;
+  double lon;
+  int seq;                      // sequence number on the airway
+  int dup;                      // 1 when an earlier point is the same fix
+};
+
+// The record that a row of a table stands for: a fix's row gives its fields, type "I" and
+// the rest empty; a record is its own.
+NavRecord nav_record_of(const NavFix& fix);
+NavRecord nav_record_of(const AirwayFix& fix);
+inline const NavRecord& nav_record_of(const NavRecord& record) { return record; }
+
 // Runway record. R1..R7 are the descriptor fields of the runway line.
 struct RwyRecord {
   char ident[rwy_ident_size];   // number with optional "L", "R", "C"
@@ -144,9 +168,9 @@ extern NavRecord nav_airports[nav_airport_slots];
 extern int nav_airport_count;
 extern NavRecord nav_navaids[nav_navaid_slots];
 extern int nav_navaid_count;
-extern NavRecord nav_intersections[nav_intersection_slots];
+extern NavFix nav_intersections[nav_intersection_slots];
 extern int nav_intersection_count;
-extern NavRecord nav_airway_fixes[nav_airway_fix_slots];  // one record per airway point,
+extern AirwayFix nav_airway_fixes[nav_airway_fix_slots];  // one row per airway point,
 extern int nav_airway_fix_count;                          // in file order
 extern RwyRecord nav_runways[nav_runway_slots];
 extern int nav_runway_count;

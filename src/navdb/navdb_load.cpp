@@ -131,7 +131,7 @@ class AirwayFixRun {
   AirwayFixRun(const AirwayFixRun&) = delete;
   AirwayFixRun& operator=(const AirwayFixRun&) = delete;
   ~AirwayFixRun() { flush(); }
-  void add(NavRecord& fix, uint64_t key) {
+  void add(AirwayFix& fix, uint64_t key) {
     airway_fix_keys.prefetch(key);
     fixes_[count_] = &fix;
     keys_[count_] = key;
@@ -144,7 +144,7 @@ class AirwayFixRun {
 
  private:
   static constexpr int kRun = 64;
-  NavRecord* fixes_[kRun];
+  AirwayFix* fixes_[kRun];
   uint64_t keys_[kRun];
   int count_ = 0;
 };
@@ -197,11 +197,12 @@ void put_row(Row& slot, const Row& row) {
 #endif
 }
 
-// Stores a NavRecord at the end of a table; false when the table is full.
-bool append_record(NavRecord* table, int& count, int slots) {
+// Stores an empty row at the end of a table; false when the table is full.
+template <typename Row>
+bool append_record(Row* table, int& count, int slots) {
   if (count >= slots - 1) return false;
   ++count;
-  put_row(table[count], NavRecord{});
+  put_row(table[count], Row{});
   return true;
 }
 
@@ -749,9 +750,8 @@ NavLoadResult load_ints_text(NavText text) {
       drop(r, INTS);
       return;
     }
-    NavRecord& x = nav_intersections[nav_intersection_count];
+    NavFix& x = nav_intersections[nav_intersection_count];
     const std::string_view ident = copy_text(x.ident, nav_ident_size, w[0]);
-    copy_text(x.type, nav_type_size, "I");
     x.lat = lat;
     x.lon = lon;
     index.add(nav_intersection_count, ident);
@@ -795,10 +795,9 @@ NavLoadResult load_awys_text(NavText text) {
       drop(r, AWYS);
       return;
     }
-    NavRecord& x = nav_airway_fixes[nav_airway_fix_count];
+    AirwayFix& x = nav_airway_fixes[nav_airway_fix_count];
     const std::string_view ident = copy_text(x.ident, nav_ident_size, w[2]);
-    const std::string_view airway = copy_text(x.extra, nav_extra_size, w[0]);
-    copy_text(x.type, nav_type_size, "I");
+    const std::string_view airway = copy_text(x.airway, nav_extra_size, w[0]);
     x.lat = lat;
     x.lon = lon;
     x.seq = seq;

@@ -36,13 +36,14 @@ int first_match(const NavIndex& ix, const NavRecord* table, std::string_view ide
   return found;
 }
 
-// The indexes on the chain of `key` whose record matches it (its ident, or its extra
-// text when `by_extra` holds): the lowest nav_search_slots - 1 of them, ascending, into
+// The indexes on the chain of `key` whose row's text `field` (its ident, or the text the
+// index is by) equals it: the lowest nav_search_slots - 1 of them, ascending, into
 // `found`. Answers their count.
-int lowest_matches(const NavIndex& ix, const NavRecord* table, std::string_view key, bool by_extra, int* found) {
+template <typename Row, size_t N>
+int lowest_matches(const NavIndex& ix, const Row* table, char (Row::*field)[N], std::string_view key, int* found) {
   int count = 0;
   for (int i = nav_index_first(ix, key); i != 0; i = ix.next[i]) {
-    if (!text_equals(by_extra ? table[i].extra : table[i].ident, key)) continue;
+    if (!text_equals(table[i].*field, key)) continue;
     if (count < nav_search_slots - 1) {
       found[count++] = i;
     } else {
@@ -56,10 +57,11 @@ int lowest_matches(const NavIndex& ix, const NavRecord* table, std::string_view 
 }
 
 // Appends the matches of one table, in table order, while the list has room.
-void append_matches(const NavIndex& ix, const NavRecord* table, std::string_view ident, int& n) {
+template <typename Row>
+void append_matches(const NavIndex& ix, const Row* table, std::string_view ident, int& n) {
   int found[nav_search_slots];
-  int count = lowest_matches(ix, table, ident, false, found);
-  for (int k = 0; k < count && n < nav_search_slots - 1; ++k) nav_search_list[++n] = table[found[k]];
+  int count = lowest_matches(ix, table, &Row::ident, ident, found);
+  for (int k = 0; k < count && n < nav_search_slots - 1; ++k) nav_search_list[++n] = nav_record_of(table[found[k]]);
 }
 
 void copy_runway_list(int apt, RwyRecord* dst, int& count) {
@@ -353,18 +355,18 @@ void load_airways_file(const std::string& text) {
   gnsxls_airway_choice = 1;
   // Collect the airway's points (lowest table indexes first), then order them by sequence.
   int found[nav_search_slots];
-  int count = name.empty() ? 0 : lowest_matches(nav_airway_index, nav_airway_fixes, name, true, found);
+  int count = name.empty() ? 0 : lowest_matches(nav_airway_index, nav_airway_fixes, &AirwayFix::airway, name, found);
   std::stable_sort(found, found + count,
                    [](int x, int y) { return nav_airway_fixes[x].seq < nav_airway_fixes[y].seq; });
   int n = 0;
   for (int k = 0; k < count; ++k) {
-    const NavRecord& f = nav_airway_fixes[found[k]];
+    const AirwayFix& f = nav_airway_fixes[found[k]];
     // The same point listed twice (base and second airway file) is kept once.
     if (n > 0 && nav_search_list[n].seq == f.seq && std::strcmp(nav_search_list[n].ident, f.ident) == 0) {
       continue;
     }
     NavRecord& c = nav_search_list[++n];
-    c = f;
+    c = nav_record_of(f);
     // A navaid on the airway keeps its type and frequency for radio tuning.
     for (int i = nav_index_first(nav_navaid_index, c.ident); i != 0; i = nav_navaid_index.next[i]) {
       const NavRecord& v = nav_navaids[i];

@@ -34,7 +34,7 @@ struct PositionIndex {
     int index;
     int dup;
   };
-  const NavRecord* table = nullptr;
+  const void* table = nullptr;  // the table indexed
   std::atomic<bool> built{false};  // loaders in several threads may clear it
   std::vector<Entry> entries;
   int row_start[kRows + 1] = {};
@@ -44,7 +44,8 @@ struct PositionIndex {
     return static_cast<int>(std::floor(lat)) + 90;
   }
 
-  void build(int count) {
+  template <typename Row>
+  void build(const Row* table, int count) {
     std::fill(row_start, row_start + kRows + 1, 0);
     for (int i = 1; i <= count; ++i) ++row_start[row_of(table[i].lat) + 1];
     for (int r = 0; r < kRows; ++r) row_start[r + 1] += row_start[r];
@@ -52,7 +53,7 @@ struct PositionIndex {
     int fill[kRows];
     std::copy(row_start, row_start + kRows, fill);
     for (int i = 1; i <= count; ++i) {
-      const NavRecord& rec = table[i];
+      const Row& rec = table[i];
       entries[static_cast<size_t>(fill[row_of(rec.lat)]++)] = {gc_origin(rec.lat, rec.lon), i, rec.dup};
     }
     built.store(true, std::memory_order_relaxed);
@@ -98,17 +99,19 @@ struct Circle {
   }
 };
 
-void gather_from_table(const NavRecord* table, int count, const Circle& c, bool skip_dups) {
+template <typename Row>
+void gather_from_table(const Row* table, int count, const Circle& c, bool skip_dups) {
   for (int i = 1; i <= count; ++i) {
-    const NavRecord& r = table[i];
+    const Row& r = table[i];
     if (skip_dups && r.dup) continue;
     if (c.outside_bounds(r.lat, r.lon)) continue;
     c.measure(i, gc_origin(r.lat, r.lon));
   }
 }
 
-void gather_from_index(PositionIndex& ix, int count, const Circle& c, bool skip_dups) {
-  if (!ix.built.load(std::memory_order_relaxed)) ix.build(count);
+template <typename Row>
+void gather_from_index(PositionIndex& ix, const Row* table, int count, const Circle& c, bool skip_dups) {
+  if (!ix.built.load(std::memory_order_relaxed)) ix.build(table, count);
   auto read_rows = [&](int first, int last) {
     for (int e = ix.row_start[first]; e < ix.row_start[last + 1]; ++e) {
       const PositionIndex::Entry& en = ix.entries[static_cast<size_t>(e)];
@@ -125,15 +128,16 @@ void gather_from_index(PositionIndex& ix, int count, const Circle& c, bool skip_
 // Copies into list[1..] the records of table[1..count] within radius_nm of (lat, lon), at
 // most `limit`: the nearest ones when more are within, in table order. Returns the number
 // copied. `skip_dups` leaves out records flagged as repeats of an earlier one.
-int copy_within(const NavRecord* table, int count, double lat, double lon, double radius_nm,
-                NavRecord* list, int limit, bool skip_dups) {
+template <typename Row>
+int copy_within(const Row* table, int count, double lat, double lon, double radius_nm, NavRecord* list, int limit,
+                bool skip_dups) {
   candidates.clear();
   const Circle circle(lat, lon, radius_nm);
   PositionIndex* ix = nullptr;
   for (PositionIndex& p : position_indexes)
     if (p.table == table) ix = &p;
   if (ix)
-    gather_from_index(*ix, count, circle, skip_dups);
+    gather_from_index(*ix, table, count, circle, skip_dups);
   else
     gather_from_table(table, count, circle, skip_dups);
   const size_t keep = limit > 0 ? static_cast<size_t>(limit) : 0;
@@ -151,7 +155,7 @@ int copy_within(const NavRecord* table, int count, double lat, double lon, doubl
   int n = 0;
   for (size_t w = 0; w < chosen_bits.size(); ++w)
     for (uint64_t bits = chosen_bits[w]; bits != 0; bits &= bits - 1)
-      list[++n] = table[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+      list[++n] = nav_record_of(table[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
   return n;
 }
 

@@ -6,9 +6,9 @@ NavRecord nav_airports[nav_airport_slots];
 int nav_airport_count = 0;
 NavRecord nav_navaids[nav_navaid_slots];
 int nav_navaid_count = 0;
-NavRecord nav_intersections[nav_intersection_slots];
+NavFix nav_intersections[nav_intersection_slots];
 int nav_intersection_count = 0;
-NavRecord nav_airway_fixes[nav_airway_fix_slots];
+AirwayFix nav_airway_fixes[nav_airway_fix_slots];
 int nav_airway_fix_count = 0;
 RwyRecord nav_runways[nav_runway_slots];
 int nav_runway_count = 0;
@@ -89,6 +89,16 @@ void nav_copy_text(char* dst, int size, const char* src) {
 
 namespace {
 
+// A fix's record: its ident and position, type "I", the rest empty.
+NavRecord fix_record(const char (&ident)[nav_ident_size], double lat, double lon) {
+  NavRecord r{};
+  std::memcpy(r.ident, ident, sizeof r.ident);
+  nav_copy_text(r.type, nav_type_size, "I");
+  r.lat = lat;
+  r.lon = lon;
+  return r;
+}
+
 int add_name(char (*list)[proc_name_size], int& count, int limit, const char* name) {
   for (int i = 1; i <= count; ++i) {
     if (std::strncmp(list[i], name, proc_name_size - 1) == 0) return 0;
@@ -100,6 +110,16 @@ int add_name(char (*list)[proc_name_size], int& count, int limit, const char* na
 }
 
 }  // namespace
+
+NavRecord nav_record_of(const NavFix& fix) { return fix_record(fix.ident, fix.lat, fix.lon); }
+
+NavRecord nav_record_of(const AirwayFix& fix) {
+  NavRecord r = fix_record(fix.ident, fix.lat, fix.lon);
+  std::memcpy(r.extra, fix.airway, sizeof r.extra);
+  r.seq = fix.seq;
+  r.dup = fix.dup;
+  return r;
+}
 
 int apt_block_add_rwy_name(AptBlock& block, const char* name) {
   for (int i = 1; i <= block.rwy_name_count; ++i) {

@@ -11,3 +11,15 @@ inline NavRecord nav_record(const char* ident, NavPoint p, const char* type = ""
   r.lon = p.lon;
   return r;
 }
+
+// The airway point that a record stands for in the airway points' table.
+inline AirwayFix airway_fix(const NavRecord& r) {
+  AirwayFix f{};
+  nav_copy_text(f.ident, sizeof f.ident, r.ident);
+  nav_copy_text(f.airway, sizeof f.airway, r.extra);
+  f.lat = r.lat;
+  f.lon = r.lon;
+  f.seq = r.seq;
+  f.dup = r.dup;
+  return f;
+}

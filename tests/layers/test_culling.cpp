@@ -58,6 +58,10 @@ void set_table(NavRecord* table, int32_t& count, const std::vector<NavRecord>& r
   count = 0;
   for (const NavRecord& r : recs) table[++count] = r;
 }
+void set_table(AirwayFix* table, int32_t& count, const std::vector<NavRecord>& recs) {
+  count = 0;
+  for (const NavRecord& r : recs) table[++count] = airway_fix(r);
+}
 
 // Records every `step` NM from `from` to `to` along a course.
 std::vector<NavRecord> sweep(const char* type, double course, double from, double to, double step) {

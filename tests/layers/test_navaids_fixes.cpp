@@ -20,7 +20,7 @@ void set_navaids(const std::vector<NavRecord>& recs) {
 
 void set_airway_fixes(const std::vector<NavRecord>& recs) {
   nav_airway_fix_count = 0;
-  for (const NavRecord& r : recs) nav_airway_fixes[++nav_airway_fix_count] = r;
+  for (const NavRecord& r : recs) nav_airway_fixes[++nav_airway_fix_count] = airway_fix(r);
   nav_tables_changed();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "module/module_messages.h"
 #include "module/module_paths.h"
@@ -16,6 +17,14 @@ inline void load_sample_database() {
 inline void load_edge_database() {
   sim_root_path = std::string(VEK_NAVDB_TEST_DIR) + "/edge";
   load_navigation_database();
+}
+
+// The records that rows 1..count of a table stand for, at the same indexes (0 empty).
+template <typename Row>
+std::vector<NavRecord> records_of(const Row* table, int count) {
+  std::vector<NavRecord> out(static_cast<size_t>(count) + 1);
+  for (int i = 1; i <= count; ++i) out[static_cast<size_t>(i)] = nav_record_of(table[i]);
+  return out;
 }
 
 inline int count_messages(const std::string& text) {

@@ -32,8 +32,8 @@ std::string table_dump() {
   };
   for (int i = 1; i <= nav_airport_count; ++i) rec("A", nav_airports[i]);
   for (int i = 1; i <= nav_navaid_count; ++i) rec("N", nav_navaids[i]);
-  for (int i = 1; i <= nav_intersection_count; ++i) rec("I", nav_intersections[i]);
-  for (int i = 1; i <= nav_airway_fix_count; ++i) rec("W", nav_airway_fixes[i]);
+  for (int i = 1; i <= nav_intersection_count; ++i) rec("I", nav_record_of(nav_intersections[i]));
+  for (int i = 1; i <= nav_airway_fix_count; ++i) rec("W", nav_record_of(nav_airway_fixes[i]));
   for (int i = 1; i <= nav_runway_count; ++i) {
     const RwyRecord& r = nav_runways[i];
     std::snprintf(line, sizeof line, "R %s|%d|%.17g|%.17g|%.17g|%.17g|%s|%s\n", r.ident, r.length_ft, r.lat, r.lon,
@@ -234,7 +234,7 @@ std::vector<int> measured_list(const NavRecord* table, int count, double lat, do
 
 struct WideList {
   const char* name;
-  const NavRecord* table;
+  std::vector<NavRecord> (*table)();  // the table's records, 1-based
   const int* count;
   void (*build)(double, double);
   const NavRecord* list;
@@ -244,19 +244,20 @@ struct WideList {
 };
 
 const WideList kWideLists[] = {
-    {"airports", nav_airports, &nav_airport_count, build_near_airports, near_airports_wide, &near_airports_wide_count,
-     near_wide_limit, false},
-    {"navaids", nav_navaids, &nav_navaid_count, build_near_navaids, near_navaids_wide, &near_navaids_wide_count,
-     near_wide_limit, false},
-    {"airway fixes", nav_airway_fixes, &nav_airway_fix_count, build_near_airway_fixes, near_airway_fixes_wide,
-     &near_airway_fixes_wide_count, near_airway_fix_wide_limit, true},
+    {"airports", [] { return records_of(nav_airports, nav_airport_count); }, &nav_airport_count, build_near_airports,
+     near_airports_wide, &near_airports_wide_count, near_wide_limit, false},
+    {"navaids", [] { return records_of(nav_navaids, nav_navaid_count); }, &nav_navaid_count, build_near_navaids,
+     near_navaids_wide, &near_navaids_wide_count, near_wide_limit, false},
+    {"airway fixes", [] { return records_of(nav_airway_fixes, nav_airway_fix_count); }, &nav_airway_fix_count,
+     build_near_airway_fixes, near_airway_fixes_wide, &near_airway_fixes_wide_count, near_airway_fix_wide_limit, true},
 };
 
 // Table indexes of the records a list holds (each list record is a copy of one).
 std::vector<int> listed_indexes(const WideList& w) {
   std::vector<int> out;
+  const std::vector<NavRecord> table = w.table();
   for (int i = 1, k = 1; i <= *w.listed; ++i) {
-    while (k <= *w.count && std::memcmp(&w.table[k], &w.list[i], sizeof(NavRecord)) != 0) ++k;
+    while (k <= *w.count && std::memcmp(&table[k], &w.list[i], sizeof(NavRecord)) != 0) ++k;
     out.push_back(k++);
   }
   return out;
@@ -272,7 +273,7 @@ TEST(NavdbExact, NearbyListsHoldWhatMeasuringEveryRecordKeeps) {
   for (const WideList& w : kWideLists) {
     for (const auto& c : centres) {
       w.build(c[0], c[1]);
-      EXPECT_EQ(listed_indexes(w), measured_list(w.table, *w.count, c[0], c[1], w.limit, w.skip_dups))
+      EXPECT_EQ(listed_indexes(w), measured_list(w.table().data(), *w.count, c[0], c[1], w.limit, w.skip_dups))
           << w.name << " " << c[0] << " " << c[1];
     }
   }

@@ -57,7 +57,6 @@ TEST(NavdbLoad, SampleDatabaseFillsEveryTable) {
   EXPECT_STREQ(nav_navaids[1].name, "SEATTLE");
   EXPECT_STREQ(nav_navaids[11].type, "N");
   EXPECT_STREQ(nav_navaids[11].freq, "362");
-  EXPECT_STREQ(nav_intersections[1].type, "I");
 
   const AtcBoundary& b = atc_boundaries[1];
   EXPECT_STREQ(b.ident, "KZSE001");
@@ -315,7 +314,7 @@ TEST(NavdbLoad, FilesReadInPiecesLoadWhatTheirWholeTextLoads) {
       d += line;
     }
     for (int i = 1; i <= nav_intersection_count; ++i) {
-      const NavRecord& x = nav_intersections[i];
+      const NavFix& x = nav_intersections[i];
       std::snprintf(line, sizeof line, "I %s %.6f %.6f\n", x.ident, x.lat, x.lon);
       d += line;
     }
@@ -396,14 +395,17 @@ TEST(NavdbLoad, IndexChainsAndRepeatsAreThoseOfAddingRecordByRecord) {
   struct Row {
     NavLoadResult (*load)(NavText);
     const NavIndex& index;
-    const NavRecord* table;
+    const char* (*key)(int);  // the text a record is indexed by (airway fixes: the airway)
     const int& count;
-    bool by_extra;  // airway fixes are indexed by airway name
   };
-  const Row rows[] = {{load_apts_text, nav_airport_index, nav_airports, nav_airport_count, false},
-                      {load_navs_text, nav_navaid_index, nav_navaids, nav_navaid_count, false},
-                      {load_ints_text, nav_intersection_index, nav_intersections, nav_intersection_count, false},
-                      {load_awys_text, nav_airway_index, nav_airway_fixes, nav_airway_fix_count, true}};
+  const Row rows[] = {
+      {load_apts_text, nav_airport_index, [](int i) -> const char* { return nav_airports[i].ident; },
+       nav_airport_count},
+      {load_navs_text, nav_navaid_index, [](int i) -> const char* { return nav_navaids[i].ident; }, nav_navaid_count},
+      {load_ints_text, nav_intersection_index, [](int i) -> const char* { return nav_intersections[i].ident; },
+       nav_intersection_count},
+      {load_awys_text, nav_airway_index, [](int i) -> const char* { return nav_airway_fixes[i].airway; },
+       nav_airway_fix_count}};
   for (int t = 0; t < 4; ++t) {
     const Row& row = rows[t];
     clear_navigation_database();
@@ -414,7 +416,7 @@ TEST(NavdbLoad, IndexChainsAndRepeatsAreThoseOfAddingRecordByRecord) {
       EXPECT_EQ(row.load(text).skipped, 0) << t;
     }
     ASSERT_EQ(row.count, 331) << t;
-    auto key_of = [&](int i) { return std::string(row.by_extra ? row.table[i].extra : row.table[i].ident); };
+    auto key_of = [&](int i) { return std::string(row.key(i)); };
     for (int first = 1; first <= row.count; ++first) {
       const std::string key = key_of(first);
       std::vector<int> chained, scanned;

@@ -212,6 +212,11 @@ TEST(NavdbSearch, FindsEveryTableInOrderAndStopsAt250) {
   EXPECT_EQ(search_nav_ident("KPDX", 1), 0);
   EXPECT_EQ(search_nav_ident("KPDX", 3), 1);
   EXPECT_EQ(search_nav_ident("HELNS", 2), 1);
+  // An intersection comes out as a whole record: type "I", no name, frequency or airway.
+  const NavRecord& helns = nav_search_list[1];
+  EXPECT_EQ(std::string(helns.ident) + helns.type + helns.name + helns.freq + helns.extra, "HELNSI");
+  EXPECT_NE(helns.lat * helns.lon, 0.0);
+  EXPECT_EQ(helns.rwy_first + helns.rwy_count + helns.seq + helns.dup, 0);
   EXPECT_EQ(search_nav_ident("nothing", 0), 0);
   EXPECT_EQ(search_nav_ident("  ", 0), 0);
   EXPECT_EQ(fix_match_count, 0);

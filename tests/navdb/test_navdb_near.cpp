@@ -150,7 +150,7 @@ TEST(NavdbNear, RepeatedAirwayFixesAreFlaggedAcrossAirwaysAndFiles) {
   ASSERT_EQ(load_awys_text(second).records, 15000);
   int repeats[6] = {};
   for (int i = 1; i <= nav_airway_fix_count; ++i)
-    repeats[nav_airway_fixes[i].extra[1] - '0'] += nav_airway_fixes[i].dup;
+    repeats[nav_airway_fixes[i].airway[1] - '0'] += nav_airway_fixes[i].dup;
   EXPECT_EQ(repeats[1], 0);
   EXPECT_EQ(repeats[2], 5000);
   EXPECT_EQ(repeats[3], 5000);

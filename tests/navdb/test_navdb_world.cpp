@@ -34,15 +34,17 @@ TEST(NavdbWorld, EveryRecordLoadsAndFullListsKeepTheNearest) {
     return d;
   };
   struct Row {
-    const NavRecord *table, *wide;
+    std::vector<NavRecord> table;
+    const NavRecord* wide;
     int count, wide_count, limit, close_count;
     double close_nm;
   };
-  for (const Row& row : {Row{nav_airports, near_airports_wide, nav_airport_count, near_airports_wide_count,
-                             near_wide_limit, near_airports_count, near_airports_radius_nm},
-                         Row{nav_airway_fixes, near_airway_fixes_wide, nav_airway_fix_count,
-                             near_airway_fixes_wide_count, near_airway_fix_wide_limit, near_airway_fixes_count,
-                             near_airway_fixes_radius_nm}}) {
+  for (const Row& row :
+       {Row{records_of(nav_airports, nav_airport_count), near_airports_wide, nav_airport_count,
+            near_airports_wide_count, near_wide_limit, near_airports_count, near_airports_radius_nm},
+        Row{records_of(nav_airway_fixes, nav_airway_fix_count), near_airway_fixes_wide, nav_airway_fix_count,
+            near_airway_fixes_wide_count, near_airway_fix_wide_limit, near_airway_fixes_count,
+            near_airway_fixes_radius_nm}}) {
     std::vector<double> within;  // once per fix
     for (int i = 1; i <= row.count; ++i)
       if (!row.table[i].dup && nm(row.table[i]) <= near_wide_radius_nm) within.push_back(nm(row.table[i]));
