@@ -1,32 +1,38 @@
 #include "navdb/navdb.h"
 
+#include <cstddef>
 #include <cstring>
 
+// Each table's count is written for every row its loader adds, and the loaders of different
+// tables run side by side: each count starts a cache line of its own, where two counts in
+// one line would pass it from core to core at every row.
+constexpr std::size_t kCountLine = 64;
+
 NavRecord nav_airports[nav_airport_slots];
-int nav_airport_count = 0;
+alignas(kCountLine) int nav_airport_count = 0;
 NavRecord nav_navaids[nav_navaid_slots];
-int nav_navaid_count = 0;
+alignas(kCountLine) int nav_navaid_count = 0;
 NavFix nav_intersections[nav_intersection_slots];
-int nav_intersection_count = 0;
+alignas(kCountLine) int nav_intersection_count = 0;
 AirwayFix nav_airway_fixes[nav_airway_fix_slots];
-int nav_airway_fix_count = 0;
+alignas(kCountLine) int nav_airway_fix_count = 0;
 RwyRecord nav_runways[nav_runway_slots];
-int nav_runway_count = 0;
+alignas(kCountLine) int nav_runway_count = 0;
 AirwayBreak nav_airway_breaks[nav_airway_break_slots];
-int nav_airway_break_count = 0;
+alignas(kCountLine) int nav_airway_break_count = 0;
 ProcHeader nav_procs[nav_proc_slots];
-int nav_proc_count = 0;
+alignas(kCountLine) int nav_proc_count = 0;
 ProcLeg nav_proc_legs[nav_proc_leg_slots];
-int nav_proc_leg_count = 0;
+alignas(kCountLine) int nav_proc_leg_count = 0;
 
 AtcBoundary atc_boundaries[atc_boundary_slots];
-int atc_boundary_count = 0;
+alignas(kCountLine) int atc_boundary_count = 0;
 NavPoint atc_boundary_points[atc_point_slots];
-int atc_boundary_point_count = 0;
+alignas(kCountLine) int atc_boundary_point_count = 0;
 int atc_boundaries_loaded = 0;
 
 AptInfo apt_infos[apt_info_slots];
-int apt_info_count = 0;
+alignas(kCountLine) int apt_info_count = 0;
 
 AptBlock apt_blocks[apt_block_slots];
 int origin_runway_index = 0;
