@@ -252,10 +252,10 @@ const WideList kWideLists[] = {
      build_near_airway_fixes, near_airway_fixes_wide, &near_airway_fixes_wide_count, near_airway_fix_wide_limit, true},
 };
 
-// Table indexes of the records a list holds (each list record is a copy of one).
-std::vector<int> listed_indexes(const WideList& w) {
+// Table indexes of the records a list holds (each list record is a copy of one of the
+// table's records, `table`).
+std::vector<int> listed_indexes(const WideList& w, const std::vector<NavRecord>& table) {
   std::vector<int> out;
-  const std::vector<NavRecord> table = w.table();
   for (int i = 1, k = 1; i <= *w.listed; ++i) {
     while (k <= *w.count && std::memcmp(&table[k], &w.list[i], sizeof(NavRecord)) != 0) ++k;
     out.push_back(k++);
@@ -271,9 +271,10 @@ TEST(NavdbExact, NearbyListsHoldWhatMeasuringEveryRecordKeeps) {
   const double centres[][2] = {{50.0, 8.0},   {0.0, 179.9},  {0.0, -179.9},  {85.0, 10.0}, {-88.0, -60.0},
                                {89.9, 180.0}, {47.45, -122.3}, {-33.9, 151.2}, {60.0, -179.0}, {-90.0, 0.0}};
   for (const WideList& w : kWideLists) {
+    const std::vector<NavRecord> table = w.table();
     for (const auto& c : centres) {
       w.build(c[0], c[1]);
-      EXPECT_EQ(listed_indexes(w), measured_list(w.table().data(), *w.count, c[0], c[1], w.limit, w.skip_dups))
+      EXPECT_EQ(listed_indexes(w, table), measured_list(table.data(), *w.count, c[0], c[1], w.limit, w.skip_dups))
           << w.name << " " << c[0] << " " << c[1];
     }
   }
@@ -303,7 +304,7 @@ TEST(NavdbExact, NearbyListsFollowTablesWrittenAfterABuild) {
   nav_tables_changed();
   build_near_navaids(47.0, -122.0);
   const WideList& w = kWideLists[1];
-  EXPECT_EQ(listed_indexes(w), measured_list(nav_navaids, 3, 47.0, -122.0, near_wide_limit, false));
+  EXPECT_EQ(listed_indexes(w, w.table()), measured_list(nav_navaids, 3, 47.0, -122.0, near_wide_limit, false));
   EXPECT_EQ(near_navaids_wide_count, 3);
   // Fewer records than the index was made for: none past the count is listed.
   nav_navaid_count = 1;
