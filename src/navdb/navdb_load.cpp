@@ -480,13 +480,12 @@ class NavFilePieces final : public NavPieceSource {
     }
     return true;
   }
-  // A room twice as large (at most a byte past the bound), holding what this one held.
+  // A room twice as large (at most a byte past the bound), holding the bytes not handed on.
   void grow() {
+    keep_unread();
     const size_t size = std::min(2 * room_.size, kNavFileMaxBytes + 1);
     TextRoom bytes = text_room(size);
-    std::memcpy(bytes.get(), room_.bytes.get() + start_, end_ - start_);
-    end_ -= start_;
-    start_ = 0;
+    std::memcpy(bytes.get(), room_.bytes.get(), end_);
     room_.bytes = std::move(bytes);
     room_.size = size;
   }
