@@ -377,19 +377,28 @@ static std::size_t find_waypoint_tag(std::string_view text, std::size_t from, bo
   return std::string_view::npos;
 }
 
-// The ident of the waypoint element at `at`: its "ICAO/ICAOIdent", else its "id".
+// The ident of the waypoint element at `at`: its "ICAO/ICAOIdent", else its "id"; "" where
+// the reader would take none (a text that never ends, a marker of the module's own).
 static std::string xml_waypoint_ident(std::string_view text, std::size_t at) {
   std::string_view element = text.substr(at, text.find("</ATCWaypoint>", at) - at);
   std::size_t icao = element.find("<ICAOIdent>");
+  std::string_view rest;
+  char end = '<';
   if (icao != std::string_view::npos) {
-    std::string_view rest = element.substr(icao + 11);
-    return std::string(trim(rest.substr(0, rest.find('<'))));
+    rest = element.substr(icao + 11);
+  } else {
+    std::string_view start = element.substr(0, element.find('>'));
+    std::size_t id = start.find("id=\"");
+    if (id == std::string_view::npos) return "";
+    rest = start.substr(id + 4);
+    end = '"';
   }
-  std::string_view start = element.substr(0, element.find('>'));
-  std::size_t id = start.find("id=\"");
-  if (id == std::string_view::npos) return "";
-  std::string_view rest = start.substr(id + 4);
-  return std::string(trim(rest.substr(0, rest.find('"'))));
+  std::size_t stop = rest.find(end);
+  if (stop == std::string_view::npos) return "";
+  std::string_view ident = trim(rest.substr(0, stop));
+  if (!usable_ident(ident)) return "";
+  // Cut as the reader cuts it into its record.
+  return std::string(ident.substr(0, sizeof(FlightPlanWpt::ident) - 1));
 }
 
 // The INI waypoint lines of `text` (the first line skipped when `partial`): the ident of the

@@ -43,5 +43,6 @@ int parse_pln_text(const char* data, std::size_t size, int* refused_line = nullp
 
 // The origin and destination a listing shows of a ".PLN" from its first bytes `head` and its
 // last bytes `tail` (empty when `head` holds the whole file): the idents of the first and
-// the last waypoint found there; "" where none reads.
+// the last waypoint found there, as the reader takes them into a record; "" where none
+// reads or the reader would take none.
 void pln_summary(std::string_view head, std::string_view tail, std::string& first, std::string& last);

@@ -241,6 +241,10 @@ TEST_F(FplTest, DamagedSimulatorPlansAreRefusedWholeAtTheirLine) {
            xml_tail,
        5},
       {"an XML document cut short", xml_head + "<ATCWaypoint id=\"BTG\"><WorldPos", 5},
+      {"an XML ident that runs on",
+       xml_head + "<ATCWaypoint><WorldPosition>N46* 54.00',W122* 40.00',+0</WorldPosition><ICAO><ICAOIdent>" +
+           std::string(2000, ' ') + [] { std::string s; for (int i = 0; i < 1000; ++i) s += "KS   "; return s; }(),
+       5},
   };
   for (const Row& row : rows) {
     std::string path = root + "/vek/flightplans/DAMAGED.PLN";
@@ -255,6 +259,14 @@ TEST_F(FplTest, DamagedSimulatorPlansAreRefusedWholeAtTheirLine) {
     std::string told = "File '" + path + "' refused: line " + std::to_string(row.line);
     EXPECT_EQ(std::count(module_messages + 1, module_messages + module_message_count + 1, told), 1)
         << row.what << ": " << (module_message_count > 0 ? module_messages[module_message_count] : "no message");
+    // The listing shows an ident of the file whole, or none.
+    list_plan_files();
+    ASSERT_EQ(stored_plan_count, 2) << row.what;
+    for (std::string ident : {stored_plans[1].first_ident, stored_plans[1].last_ident}) {
+      bool whole = ident.empty();
+      for (char end : {',', '"', '<'}) whole = whole || row.text.find(ident + end) != std::string::npos;
+      EXPECT_TRUE(whole) << row.what << ": '" << ident << "'";
+    }
   }
   // The whole plan loads, its last line ended or not, its destination in either case.
   std::string lower_head = head;
