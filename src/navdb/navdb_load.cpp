@@ -550,7 +550,7 @@ void load_nav_files() {
   }
   // The runway lengths are read whole with the database, beside its groups: a look-up then
   // reads only what changed since.
-  std::string vek_apts_told;
+  std::vector<std::string> vek_apts_told;
   const auto read_runway_lengths = [&vek_apts_told] {
     try {
       vek_apts_told = read_vek_apts(0);
@@ -570,7 +570,7 @@ void load_nav_files() {
     if (unread[f]) post_file_refusal(nav_file_path(nav_files[f].name), unread[f]);
     if (present[f]) count_result(nav_files[f].name, results[f]);
   }
-  if (!vek_apts_told.empty()) add_module_message(vek_apts_told);
+  for (const std::string& told : vek_apts_told) add_module_message(told);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "navdb/navdb_text.h"
@@ -37,11 +38,17 @@ int find_vek_pair(std::string_view pairs, std::string_view entry, std::string& v
 // Bytes of a changed "vek_apts.txt" a look-up reads at most: a 200 MB file never holds one
 // frame.
 constexpr std::size_t vek_apts_piece_bytes = std::size_t{256} << 10;
+// A "vek_apts.txt" line longer than any record: skipped, its line end still searched for.
+constexpr std::size_t vek_apts_line_max_bytes = std::size_t{1} << 20;
 // Reads "vek_apts.txt" on: opens it when it changed since it was last read (or first), then
 // reads at most `budget` bytes of it (0: to its end), indexing each airport's first line;
-// read whole, it replaces the one look-ups answer from. Answers the message to post, ""
-// when none: its refusal ("File '<path>' refused: ..."), or "vek_apts.txt holds no record".
-std::string read_vek_apts(std::size_t budget);
+// read whole, it replaces the one look-ups answer from. Answers the messages to post: its
+// refusal ("File '<path>' refused: ..."), or once read whole "vek_apts.txt '<n>' lines
+// skipped as malformed" (lines too long) and "vek_apts.txt holds no record".
+std::vector<std::string> read_vek_apts(std::size_t budget);
+// Bytes of "vek_apts.txt" searched for line ends since the module was loaded: about the
+// bytes read, however long a line.
+std::size_t vek_apts_bytes_searched();
 
 // Reads a whole navigation file (a regular file within the navigation size bound);
 // false when it is missing, refused or unreadable.

@@ -110,6 +110,8 @@ struct VekAptsFile {
   VekAptsText pending;
   std::size_t room = 0;     // bytes the pending text may hold
   std::size_t indexed = 0;  // bytes of the pending text whose lines are indexed
+  int lines_skipped = 0;    // lines of the pending text too long for a record
+  std::size_t searched = 0;  // bytes searched for line ends since the module was loaded
   // Texts and indexes replaced, given back a share per look-up.
   ReleasePile released;
 };
@@ -121,15 +123,32 @@ void retire(VekAptsText& t) {
   t = VekAptsText();
 }
 
-// Indexes the whole lines of the pending text from `indexed` on (the rest too at its end).
-void index_vek_apts_lines(bool at_end) {
+// Indexes the whole lines of the pending text from `indexed` on (the rest too at its end),
+// searching for line ends only the bytes from `from` on, those the last read added: each
+// byte is searched once, however long its line. A line longer than any record is skipped.
+void index_vek_apts_lines(std::size_t from, bool at_end) {
   const std::string_view text = *vek_apts.pending.text;
-  // Only what this piece added is searched: a file without a line end is not searched anew.
-  const std::size_t last_end = text.substr(vek_apts.indexed).find_last_of("\r\n");
-  const std::size_t stop = at_end ? text.size() : last_end == std::string_view::npos ? 0 : vek_apts.indexed + last_end + 1;
-  if (stop <= vek_apts.indexed) return;
-  std::string_view piece = text.substr(vek_apts.indexed, stop - vek_apts.indexed);
-  vek_apts.indexed = stop;
+  std::size_t start = vek_apts.indexed;  // the first line not indexed
+  std::size_t stop = start;              // past the last line end
+  const std::size_t first_end = find_line_end(text.data(), from, text.size());
+  vek_apts.searched += first_end - from;
+  if (first_end < text.size()) {
+    if (first_end - start > vek_apts_line_max_bytes) {
+      ++vek_apts.lines_skipped;
+      start = first_end;
+    }
+    stop = text.size();
+    while (text[stop - 1] != '\n' && text[stop - 1] != '\r') --stop;  // stops past first_end
+    vek_apts.searched += text.size() - stop;
+  }
+  if (at_end) {
+    if (text.size() - stop > vek_apts_line_max_bytes) ++vek_apts.lines_skipped;
+    else stop = text.size();
+  }
+  vek_apts.indexed = at_end ? text.size() : stop;
+  if (stop <= start) return;
+  std::string_view piece = text.substr(start, stop - start);
+  vek_apts.searched += piece.size();
   // Added in batches, each line's slot fetched while the lines before it are added.
   VekAptsIndex::Line batch[256];
   std::size_t count = 0;
@@ -179,6 +198,7 @@ std::string open_changed_vek_apts(const std::string& path) {
   vek_apts.pending.text->reserve(vek_apts.room);
   vek_apts.pending.index = std::make_shared<VekAptsIndex>();
   vek_apts.indexed = 0;
+  vek_apts.lines_skipped = 0;
   return "";
 }
 
@@ -198,9 +218,12 @@ bool vek_apts_line_rest(std::string_view airport, std::string_view& rest) {
 
 }  // namespace
 
-std::string read_vek_apts(std::size_t budget) {
-  std::string told;
-  if (!vek_apts.file) told = open_changed_vek_apts(vek_path("\\vek\\navdata\\vek_apts.txt"));
+std::vector<std::string> read_vek_apts(std::size_t budget) {
+  std::vector<std::string> told;
+  if (!vek_apts.file) {
+    std::string refusal = open_changed_vek_apts(vek_path("\\vek\\navdata\\vek_apts.txt"));
+    if (!refusal.empty()) told.push_back(refusal);
+  }
   if (!vek_apts.file) return told;
   std::string& text = *vek_apts.pending.text;
   char chunk[65536];
@@ -210,7 +233,7 @@ std::string read_vek_apts(std::size_t budget) {
     if (n <= 0) {
       // Its end, or a read that failed: the text read so far is not the file's.
       const bool whole = n == 0;
-      if (whole) index_vek_apts_lines(true);
+      if (whole) index_vek_apts_lines(text.size(), true);
       vek_apts.file.reset();
       retire(vek_apts.current);
       if (whole) {
@@ -220,23 +243,28 @@ std::string read_vek_apts(std::size_t budget) {
       } else {
         retire(vek_apts.pending);
       }
-      if (!whole) return "File '" + vek_apts.path + "' refused: unreadable";
+      if (!whole) return {"File '" + vek_apts.path + "' refused: unreadable"};
+      if (vek_apts.lines_skipped > 0)
+        told.push_back("vek_apts.txt '" + std::to_string(vek_apts.lines_skipped) + "' lines skipped as malformed");
       // A file emptied between two look-ups would answer nothing without a word.
-      return vek_apts.current.index->empty() ? "vek_apts.txt holds no record" : "";
+      if (vek_apts.current.index->empty()) told.push_back("vek_apts.txt holds no record");
+      return told;
     }
     // More than it held when opened: it is being written; read again once it has changed.
     if (text.size() + static_cast<std::size_t>(n) > vek_apts.room) {
       vek_apts.file.reset();
       retire(vek_apts.pending);
       vek_apts.tried = false;
-      return "";
+      return told;
     }
     text.append(chunk, static_cast<std::size_t>(n));
     taken += static_cast<std::size_t>(n);
-    index_vek_apts_lines(false);
+    index_vek_apts_lines(text.size() - static_cast<std::size_t>(n), false);
   }
-  return "";
+  return told;
 }
+
+std::size_t vek_apts_bytes_searched() { return vek_apts.searched; }
 
 namespace {
 
@@ -444,8 +472,7 @@ int lookup_vek_airport(const std::string& airport, const std::string& entry) {
   // from the file as it was.
   vek_apts.released.release(kReleaseBytesPerLookup);
   if (vek_apts.current.index) vek_apts.current.index->settle(kSettleSlotsPerLookup, vek_apts.released);
-  const std::string told = read_vek_apts(vek_apts_piece_bytes);
-  if (!told.empty()) add_module_message(told);
+  for (const std::string& told : read_vek_apts(vek_apts_piece_bytes)) add_module_message(told);
   std::string_view rest;
   if (!vek_apts_line_rest(trim(airport), rest)) return 0;
   std::string value;

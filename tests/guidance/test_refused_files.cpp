@@ -25,6 +25,7 @@
 #include "module/module_messages.h"
 #include "module/trace_file.h"
 #include "navdb/navdb.h"
+#include "navdb/navdb_load.h"
 #include "sim_folder.h"
 
 TEST(RefusedFiles, DevicesFifosAndFoldersAreNeverRead) {
@@ -400,6 +401,24 @@ TEST(RefusedFiles, EveryRefusedOrCutFileOrRowIsTold) {
          sim.write("vek/flightplans/Z.RTE", "[FlightPlan]\nKSEA APT 47.449 -122.309\n");
        }),
        "Plans folder '<root>/vek/flightplans/': entries past the first 604 opened not listed"},
+      {"runway lengths of a line of 64 MB, read at the load",
+       [](const SimFolder& sim) {
+         const std::string file = sim.write("vek/navdata/vek_apts.txt", "KSEA 16L 11901 34R 11901\nZZLONG 01 ");
+         {
+           std::ofstream out(file, std::ios::app | std::ios::binary);
+           const std::string digits(1 << 20, '7');
+           for (int mb = 0; mb < 64; ++mb) out << digits;
+           out << "\nKPDX 10R 11000\n";
+         }
+         navdb_loaded = 0;
+         load_navigation_database();
+         // Each byte searched for its line end about once, however long its line.
+         EXPECT_LE(vek_apts_bytes_searched(), 2 * std::filesystem::file_size(file));
+         EXPECT_EQ(lookup_vek_airport("KSEA", "34R"), 1);
+         EXPECT_EQ(lookup_vek_airport("KPDX", "10R"), 1);
+         EXPECT_EQ(lookup_vek_airport("ZZLONG", "01"), 0);
+       },
+       "vek_apts.txt '1' lines skipped as malformed"},
       {"runway lengths emptied between two look-ups",
        [](const SimFolder& sim) {
          std::string file = sim.write("vek/navdata/vek_apts.txt", "KSEA 16L 11901 34R 11901\n");
