@@ -42,7 +42,8 @@ constexpr std::size_t vek_apts_piece_bytes = std::size_t{256} << 10;
 constexpr std::size_t vek_apts_line_max_bytes = std::size_t{1} << 20;
 // Reads "vek_apts.txt" on: opens it when it changed since it was last read (or first), then
 // reads at most `budget` bytes of it (0: to its end), indexing each airport's first line;
-// read whole, it replaces the one look-ups answer from. Answers the messages to post: its
+// a file found changed is no longer answered from, and read whole it is the one look-ups
+// answer from. Answers the messages to post: its
 // refusal ("File '<path>' refused: ..."), or once read whole "vek_apts.txt '<n>' lines
 // skipped as malformed" (lines too long) and "vek_apts.txt holds no record".
 std::vector<std::string> read_vek_apts(std::size_t budget);

@@ -170,6 +170,8 @@ void index_vek_apts_lines(std::size_t from, bool at_end) {
 // Opens the file for a read when it changed since it was last read or tried. A refusal is
 // answered; a file that could not be read is tried again only once it changes, so that
 // its refusal (a link loop, a FIFO) is told once.
+// A file that changed is never answered from again: look-ups answer nothing until the new
+// one is read whole. A read under way of a file changed since it was opened starts anew.
 std::string open_changed_vek_apts(const std::string& path) {
   std::error_code ec;
   std::uintmax_t size = std::filesystem::file_size(path, ec);
@@ -181,12 +183,12 @@ std::string open_changed_vek_apts(const std::string& path) {
   vek_apts.path = path;
   vek_apts.size = size;
   vek_apts.mtime = mtime;
+  vek_apts.file.reset();
+  retire(vek_apts.pending);
+  retire(vek_apts.current);
   const char* refusal = nullptr;
   std::FILE* opened = open_regular_file(path, nav_file_max_bytes, refusal);
-  if (!opened) {
-    retire(vek_apts.current);
-    return refusal ? "File '" + path + "' refused: " + refusal : "";
-  }
+  if (!opened) return refusal ? "File '" + path + "' refused: " + refusal : "";
   vek_apts.file = std::shared_ptr<std::FILE>(opened, std::fclose);
   struct stat st {};
   // Its pages are taken as the text is read; the index's offsets hold below 4 GB.
@@ -220,10 +222,8 @@ bool vek_apts_line_rest(std::string_view airport, std::string_view& rest) {
 
 std::vector<std::string> read_vek_apts(std::size_t budget) {
   std::vector<std::string> told;
-  if (!vek_apts.file) {
-    std::string refusal = open_changed_vek_apts(vek_path("\\vek\\navdata\\vek_apts.txt"));
-    if (!refusal.empty()) told.push_back(refusal);
-  }
+  std::string refusal = open_changed_vek_apts(vek_path("\\vek\\navdata\\vek_apts.txt"));
+  if (!refusal.empty()) told.push_back(refusal);
   if (!vek_apts.file) return told;
   std::string& text = *vek_apts.pending.text;
   char chunk[65536];
@@ -469,7 +469,7 @@ int select_next_duplicate(int row) {
 
 int lookup_vek_airport(const std::string& airport, const std::string& entry) {
   // A changed file is read a piece per look-up; until it is read whole, the look-up answers
-  // from the file as it was.
+  // nothing.
   vek_apts.released.release(kReleaseBytesPerLookup);
   if (vek_apts.current.index) vek_apts.current.index->settle(kSettleSlotsPerLookup, vek_apts.released);
   for (const std::string& told : read_vek_apts(vek_apts_piece_bytes)) add_module_message(told);

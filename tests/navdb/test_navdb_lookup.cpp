@@ -277,16 +277,28 @@ TEST(NavdbVekAirports, FileIsReadAgainOnlyWhenItChanges) {
   EXPECT_EQ(lookup_vek_airport("KAAA", "09") && refnav_runway_data == "5000", true);
   std::ofstream(file) << "KAAA 09 7000 27 7000\n";
   EXPECT_EQ(lookup_vek_airport("KAAA", "27") && refnav_runway_data == "7000", true);
-  // A changed file larger than a look-up reads is read a piece per look-up; the file as it
-  // was answers until the new one is read whole.
+  // A changed file larger than a look-up reads is read a piece per look-up; the file it
+  // replaced never answers again: nothing answers until the new one is read whole, and one
+  // changed again while it is read is read anew.
   std::string big;
   while (big.size() < 2 * vek_apts_piece_bytes + 1000) big += "KBBB 09 1000 27 1000 18 1000 36 1000\n";
-  std::ofstream(file) << big << "KAAA 09 9000\n";
-  int pieces = 1;
-  for (; lookup_vek_airport("KAAA", "09") && refnav_runway_data == "7000" && pieces < 10; ++pieces) {
+  const struct {
+    const char* before;  // a value of the file as a read of it begins, or none
+    const char* value;
+  } changes[] = {{nullptr, "9000"}, {"12345", "123456"}};
+  for (const auto& change : changes) {
+    refnav_runway_data = "none";
+    if (change.before) {
+      std::ofstream(file) << big << "KAAA 09 " << change.before << "\n";
+      EXPECT_EQ(lookup_vek_airport("KAAA", "09"), 0);
+    }
+    std::ofstream(file) << big << "KAAA 09 " << change.value << "\n";
+    int unanswered = 0;
+    for (; !lookup_vek_airport("KAAA", "09") && unanswered < 10; ++unanswered) {
+    }
+    EXPECT_EQ(unanswered, 2) << change.value;  // the third piece reads the file's end
+    EXPECT_EQ(refnav_runway_data, change.value);
   }
-  EXPECT_EQ(pieces, 3);
-  EXPECT_EQ(refnav_runway_data, "9000");
   std::filesystem::remove_all(root);
   EXPECT_EQ(lookup_vek_airport("KAAA", "09"), 0);
 }
