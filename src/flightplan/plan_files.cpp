@@ -501,7 +501,8 @@ static constexpr int kListingMaxOpens = 2 * (STORED_PLAN_CAPACITY - 2);
 
 // The plans folder's entries of a plan's extension, by name and whether each is a folder,
 // as the folder listing gives them (no file opened). A plans folder that is no folder, or
-// an entry whose name no load would find, is told once.
+// an entry whose name no load would find, is told once; several such names are told as one
+// message with their count, so that they never crowd another file's refusal out.
 static std::vector<std::pair<std::string, bool>> plan_folder_entries(const std::string& folder) {
   std::vector<std::pair<std::string, bool>> names;
   std::error_code ec;
@@ -515,17 +516,24 @@ static std::vector<std::pair<std::string, bool>> plan_folder_entries(const std::
     post_file_refusal_once(dir.string(), "not a folder");
     return names;
   }
+  std::string unnamed;  // the first name refused
+  std::size_t unnamed_count = 0;
   for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
        it.increment(ec)) {
     std::string fn = it->path().filename().string();
     if (!has_extension(fn, ".rte") && !is_sim_plan(fn)) continue;
     if (fn.size() >= sizeof(StoredPlan{}.name) || !is_safe_file_name(fn)) {
-      post_file_refusal_once(folder + fn, "not a plan name");
+      if (unnamed_count++ == 0) unnamed = fn;
       continue;
     }
     std::error_code type_ec;
     names.emplace_back(fn, it->is_directory(type_ec) && !it->is_symlink(type_ec));
   }
+  if (unnamed_count == 1) post_file_refusal_once(folder + unnamed, "not a plan name");
+  const std::string count = std::to_string(unnamed_count);
+  if (unnamed_count > 1)
+    post_module_message_once(folder + "*" + count, "Plans folder '" + folder + "': '" + count +
+                                                       "' entries refused: not a plan name");
   return names;
 }
 

@@ -401,6 +401,20 @@ TEST(RefusedFiles, EveryRefusedOrCutFileOrRowIsTold) {
          sim.write("vek/flightplans/Z.RTE", "[FlightPlan]\nKSEA APT 47.449 -122.309\n");
        }),
        "Plans folder '<root>/vek/flightplans/': entries past the first 604 opened not listed"},
+      {"four hundred plan names no load finds, listed twice",
+       [](const SimFolder& sim) {
+         sim.make_dir("vek/flightplans");
+         for (int i = 0; i < 400; ++i) {
+           char name[96];
+           std::snprintf(name, sizeof name, "vek/flightplans/B%066dX.RTE", i);
+           sim.write(name, "[FlightPlan]\nKSEA APT 47.449 -122.309\n");
+         }
+         list_plan_files();
+         list_plan_files();
+         EXPECT_EQ(stored_plan_count, 1);
+         EXPECT_EQ(module_message_count, 1);  // no other file's refusal crowded out
+       },
+       "Plans folder '<root>/vek/flightplans/': '400' entries refused: not a plan name"},
       {"runway lengths of a line of 64 MB, read at the load",
        [](const SimFolder& sim) {
          const std::string file = sim.write("vek/navdata/vek_apts.txt", "KSEA 16L 11901 34R 11901\nZZLONG 01 ");
