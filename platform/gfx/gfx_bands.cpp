@@ -1,4 +1,4 @@
-// A tall image is drawn a band of rows per core, while its graphics is still drawing. Its
+// A tall image can be drawn a band of rows per thread, while its graphics is still drawing. Its
 // graphics keeps the drawings handed to the raster (copies, with the settings each came
 // under; it carries out only its clip calls on itself, for the visibility tests) and hands
 // them on as they come to threads of their own, one per band. Each band draws every
@@ -6,12 +6,10 @@
 // its origin moved up by the band's first row, so that it draws the pixels the whole image
 // would, cut at its edges. At the frame's end, or when another graphics draws, the graphics
 // waits for its bands to finish. Band i is always drawn by thread i, so that the masks,
-// strokes and fonts each thread keeps are those of its own band, frame after frame.
-// VEK_RASTER_THREADS sets the number of threads drawing bands (0: no bands).
-#include <sched.h>
-
+// strokes and fonts each thread keeps are those of its own band, frame after frame. A thread
+// with nothing to draw sleeps. VEK_RASTER_THREADS sets the number of threads drawing bands
+// (0, the default: no bands).
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -109,15 +107,14 @@ void ink_rows(const GfxGraphics* g, const GfxRasterCall& c, double& top, double&
 class BandThreads {
  public:
   static inline int32_t set_threads = -1;  // gfx_set_band_threads
-  // Threads to draw bands (besides the one that draws the graphics): a core each, the
-  // graphics' own left to it.
+  // Threads to draw bands (besides the one that draws the graphics): none unless asked for.
+  // A simulator keeps its cores busy: there the threads make each frame slower than one
+  // thread drawing it whole, and wherever they run they spend more of the machine on it.
   static int32_t wanted() {
     if (set_threads >= 0) return set_threads;
     static const int32_t n = [] {
-      if (const char* v = std::getenv("VEK_RASTER_THREADS")) return std::clamp(std::atoi(v), 0, MAX_BANDS);
-      cpu_set_t set;
-      const int32_t cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-      return std::clamp(cores - 1, 0, MAX_BANDS);
+      const char* v = std::getenv("VEK_RASTER_THREADS");
+      return v ? std::clamp(std::atoi(v), 0, MAX_BANDS) : 0;
     }();
     return n;
   }
@@ -142,12 +139,9 @@ class BandThreads {
     published_.store(uint32_t(count_), std::memory_order_release);
     closed_.store(true, std::memory_order_seq_cst);
     wake();
-    // The display has nothing else to do meanwhile: it stays awake for as long as bands
-    // usually take to finish (a thread woken from sleep starts later than that).
-    int32_t left;
-    const auto done = [&] { return (left = left_.load(std::memory_order_acquire)) == 0; };
-    if (!awake_until(FINISH_AWAKE_US, done))
-      while (!done()) left_.wait(left, std::memory_order_acquire);
+    // The display has nothing else to do meanwhile: it sleeps until the last band is drawn.
+    for (int32_t left; (left = left_.load(std::memory_order_acquire)) != 0;)
+      if (!spun(SPIN, [&] { return left_.load(std::memory_order_acquire) == 0; })) left_.wait(left, std::memory_order_acquire);
     keeper_ = nullptr;
     count_ = 0;
     points_.empty();
@@ -172,13 +166,12 @@ class BandThreads {
   ~BandThreads() { stop(); }
 
  private:
-  // Pauses a thread spins through before it sleeps (some microseconds), how long a thread
-  // stays awake after a graphics' bands are drawn, and the drawings kept between two counts
-  // handed on (each takes the count's line of memory back from the threads reading it) and
-  // between wake-ups of the threads asleep.
-  static constexpr int32_t SPIN = 4000;
+  // Pauses a thread spins through before it sleeps (a microsecond or two: a thread never
+  // spends the cores a busy simulator needs waiting for work), and the drawings kept between
+  // two counts handed on (each takes the count's line of memory back from the threads
+  // reading it) and between wake-ups of the threads asleep.
+  static constexpr int32_t SPIN = 32;
   static constexpr size_t PUBLISH_EVERY = 16, WAKE_EVERY = 64;
-  static constexpr int64_t AWAKE_US = 1000, FINISH_AWAKE_US = 2000;
   // Drawings a block holds, and blocks a graphics' drawings fill before its bands finish.
   static constexpr size_t BLOCK = 256, BLOCKS = 1024;
 
@@ -202,23 +195,18 @@ class BandThreads {
     session_.fetch_add(1, std::memory_order_seq_cst);
     if (idle_.load(std::memory_order_seq_cst) > 0) session_.notify_all();
   }
-  // Spins until `ready()` or for `us` microseconds (the clock read every 64 pauses); true
-  // when ready.
+  // Spins through `pauses` pauses until `ready()`; true when ready.
   template <class Ready>
-  static bool awake_until(int64_t us, Ready ready) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point until = Clock::now() + std::chrono::microseconds(us);
-    for (int32_t spin = 1; !ready(); ++spin) {
-      if (spin % 64 == 0 && Clock::now() > until) return false;
+  static bool spun(int32_t pauses, Ready ready) {
+    for (int32_t spin = 0; spin < pauses; ++spin) {
+      if (ready()) return true;
       __builtin_ia32_pause();
     }
-    return true;
+    return ready();
   }
-  // Waits for a session after `seen`: awake for a while (the next display's drawings come
-  // soon after the last's, sooner than a sleeping thread wakes), then asleep.
+  // Waits for a session after `seen`, asleep.
   uint32_t next_session(uint32_t seen) {
     uint32_t now;
-    if (awake_until(AWAKE_US, [&] { return (now = session_.load(std::memory_order_acquire)) != seen; })) return now;
     idle_.fetch_add(1, std::memory_order_seq_cst);
     while ((now = session_.load(std::memory_order_seq_cst)) == seen) session_.wait(seen, std::memory_order_seq_cst);
     idle_.fetch_sub(1, std::memory_order_seq_cst);
@@ -228,21 +216,17 @@ class BandThreads {
     for (;;) {
       seen = next_session(seen);
       if (stopping_) return;
-      if (band < bands_->n) {
-        draw(band);
-      } else {  // not one of this graphics' bands: waits for its end
-        while (!closed_.load(std::memory_order_acquire)) wait_for(published_.load(std::memory_order_acquire));
-      }
+      if (band < bands_->n) draw(band);  // else not one of this graphics' bands: back to sleep
       if (left_.fetch_sub(1, std::memory_order_acq_rel) == 1) left_.notify_one();
     }
   }
-  // Waits for more drawings than `known`, or the end: awake a while (a wake-up costs the
-  // graphics' thread more than a drawing), then asleep until woken with a batch of them.
+  // Waits for more drawings than `known`, or the end: a few pauses, then asleep until woken
+  // with a batch of them.
   void wait_for(uint32_t known) {
-    for (int32_t spin = 0; spin < SPIN; ++spin) {
-      if (published_.load(std::memory_order_acquire) != known || closed_.load(std::memory_order_acquire)) return;
-      __builtin_ia32_pause();
-    }
+    const auto ready = [&] {
+      return published_.load(std::memory_order_acquire) != known || closed_.load(std::memory_order_acquire);
+    };
+    if (spun(SPIN, ready)) return;
     sleepers_.fetch_add(1, std::memory_order_seq_cst);
     const uint32_t signal = signal_.load(std::memory_order_seq_cst);
     if (published_.load(std::memory_order_seq_cst) == known && !closed_.load(std::memory_order_seq_cst))

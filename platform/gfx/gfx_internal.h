@@ -1008,7 +1008,7 @@ void gfx_bands_stop();
 // gfx_bands_stop).
 bool gfx_band_threads_live();
 // The threads that draw bands of the graphics made from now on (0: none, each graphics
-// draws its image itself); -1: one per core but one (VEK_RASTER_THREADS when set), up to 3.
+// draws its image itself); -1: VEK_RASTER_THREADS, up to 3 (none when it is not set).
 void gfx_set_band_threads(int32_t n);
 bool gfx_clip_op(GfxOp op);
 

@@ -1,9 +1,13 @@
 // A tall image drawn a band of rows per thread holds the pixels it holds drawn whole: shapes
 // across the bands' edges, texts upright and turned, clips, fills, a second graphics
-// drawing between two of the first's drawings, frame after frame.
+// drawing between two of the first's drawings, a shorter image in fewer bands than there are
+// threads, frame after frame. Without threads asked for, none draws.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/gfx.h"
@@ -16,6 +20,7 @@ namespace {
 const bool drawn_whole = (gfx_set_band_threads(0), true);
 
 constexpr int W = 240, H = 390;  // three bands of 130 rows
+constexpr int SHORT_H = 200;     // two bands of 100 rows
 
 void shapes(GfxGraphics* g, int frame) {
   gfx_clear(g, 0xFF000000);
@@ -75,18 +80,20 @@ void shapes(GfxGraphics* g, int frame) {
 }
 
 struct Image {
-  std::vector<uint32_t> px = std::vector<uint32_t>(size_t(W) * H, 0);
-  GaugeImage image{px.data(), W, H, W * 4, nullptr};
+  explicit Image(int h = H) : px(size_t(W) * size_t(h), 0), image{px.data(), W, h, W * 4, nullptr} {}
+  std::vector<uint32_t> px;
+  GaugeImage image;
 };
 
 // The pixels of three frames of the scene, drawn with `threads` threads drawing bands; when
 // `crossed`, a second graphics on the image fills a strip of it between two of the first's
-// lines, the one line under it, the other over.
+// lines, the one line under it, the other over. After each frame the scene is drawn again
+// on a shorter image, in fewer bands than there are threads (one left out, asleep).
 std::vector<std::vector<uint32_t>> frames(int32_t threads, bool crossed) {
   gfx_set_band_threads(threads);
   uintptr_t token = 0;
   gfx_startup(&token);
-  Image image;
+  Image image, shorter(SHORT_H);
   std::vector<std::vector<uint32_t>> out;
   for (int frame = 0; frame < 3; ++frame) {
     GfxGraphics* g = nullptr;
@@ -107,6 +114,10 @@ std::vector<std::vector<uint32_t>> frames(int32_t threads, bool crossed) {
     }
     gfx_delete(g);
     out.push_back(image.px);
+    gfx_create(&shorter.image, &g);
+    shapes(g, frame);
+    gfx_delete(g);
+    out.push_back(shorter.px);
   }
   gfx_shutdown(token);
   gfx_set_band_threads(0);
@@ -171,6 +182,26 @@ TEST(GfxBands, FontsTakenUpAndLetGoInEveryBandAtOnce) {
   const std::vector<std::vector<uint32_t>> whole = turning_labels(0), banded = turning_labels(3);
   ASSERT_EQ(whole.size(), banded.size());
   for (size_t f = 0; f < whole.size(); ++f) EXPECT_TRUE(whole[f] == banded[f]) << "picture " << f;
+}
+
+// Unless VEK_RASTER_THREADS asks for them, a tall image is drawn whole by the display's own
+// thread: no thread starts to draw bands.
+TEST(GfxBands, NoBandThreadsUnlessAskedFor) {
+  const char* set = getenv("VEK_RASTER_THREADS");
+  const std::string was = set ? set : "";
+  unsetenv("VEK_RASTER_THREADS");
+  gfx_set_band_threads(-1);
+  uintptr_t token = 0;
+  gfx_startup(&token);
+  Image image;
+  GfxGraphics* g = nullptr;
+  gfx_create(&image.image, &g);
+  shapes(g, 0);
+  EXPECT_FALSE(gfx_band_threads_live());
+  gfx_delete(g);
+  gfx_shutdown(token);
+  gfx_set_band_threads(0);
+  if (set) setenv("VEK_RASTER_THREADS", was.c_str(), 1);
 }
 
 }  // namespace
