@@ -6,7 +6,8 @@
 // to waypoint, then paused. Prints median, p95, p99 and max of the whole frame and each map
 // display per phase, and of every screen over the flight, beside the targets, the navigation
 // database's load beside its own target, the start (gauges and first frame, for information)
-// and the resident memory at the end.
+// and the resident memory at the end. Beside each table's wall times, the CPU time each frame
+// cost the process (every thread of it, user and system), and the whole flight's totals.
 // Usage: flight_bench [--minutes N]   N more minutes of simulated flight (turns and range
 // steps) after the script, for the memory plateau: resident memory and the minute's host-frame
 // p99 are printed each minute; those minutes are not in the tables.
@@ -14,6 +15,7 @@
 // (VEK_VECTOR_BITS=256 keeps it to 256 bits) and stops.
 #include <stdio.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -71,6 +73,13 @@ bool is_map_display(const std::string& gauge) {
 
 double rss_mb() { return resident_kb() / 1024.0; }
 
+// The CPU time the process has used (all its threads, user and system), in milliseconds.
+double process_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 struct Stats {
   double median = 0, p95 = 0, p99 = 0, max = 0;
 };
@@ -91,6 +100,7 @@ struct Samples {
   std::vector<std::string> names;                 // by slot
   std::vector<std::vector<double>> by_slot;       // per frame
   std::vector<double> frame;                      // whole host frame
+  std::vector<double> cpu;                        // the process's CPU time in it
   std::map<std::string, std::vector<size_t>> phase_frames;  // indexes into `frame`
   std::vector<std::string> phase_order;
 };
@@ -126,9 +136,10 @@ void print_table(const Samples& in, const std::vector<size_t>& frames, Rows rows
     }
     row("sum of the screens' services", stats(v), 0);
   }
-  std::vector<double> v;
-  for (size_t f : frames) v.push_back(in.frame[f]);
+  std::vector<double> v, cpu;
+  for (size_t f : frames) v.push_back(in.frame[f]), cpu.push_back(in.cpu[f]);
   row("all screens (host frame)", stats(v), kAllTargetMs);
+  row("CPU, all threads (host frame)", stats(cpu), 0);
 }
 
 }  // namespace
@@ -205,14 +216,17 @@ int main(int argc, char** argv) {
       for (int64_t f = 0; f < frames; ++f) {
         if (f % fps == 0) each_second(int(f / fps));
         std::fill(frame_ms.begin(), frame_ms.end(), 0.0);
+        const double cpu0 = process_cpu_ms();
         const Clock::time_point t0 = Clock::now();
         host.run_frames(1);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        const double cpu = process_cpu_ms() - cpu0;
         if (!kept) {
           minute_frames.push_back(ms);
           continue;
         }
         samples.frame.push_back(ms);
+        samples.cpu.push_back(cpu);
         for (size_t s = 0; s < frame_ms.size(); ++s) samples.by_slot[s].push_back(frame_ms[s]);
         samples.phase_frames[phase].push_back(samples.frame.size() - 1);
       }
@@ -281,6 +295,10 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < all.size(); ++i) all[i] = i;
   std::printf("whole flight, each screen's update and draw\n");
   print_table(samples, all, Rows::SCREENS);
+  double wall_s = 0, cpu_s = 0;
+  for (size_t f : all) wall_s += samples.frame[f] / 1e3, cpu_s += samples.cpu[f] / 1e3;
+  std::printf("whole flight's frames: wall %.2f s, CPU %.2f s (all threads, user and system), %.2f ms CPU a frame\n",
+              wall_s, cpu_s, all.empty() ? 0.0 : cpu_s * 1e3 / double(all.size()));
   const bool load_miss = load_ms >= kLoadTargetMs;
   misses += load_miss + (rss >= kRssTargetMb);
   std::printf("navigation database load: %.1f ms (target %g)%s\n", load_ms, kLoadTargetMs, load_miss ? " miss" : "");

@@ -6,7 +6,10 @@
 # printed with the table. Then the flying benchmark (bench/flight_bench.cpp): every sample
 # screen timed frame by frame through the host over a scripted flight on the world's
 # database, median, p95, p99 and max of the whole frame and each map display per phase, and
-# of every screen over the flight, beside the targets.
+# of every screen over the flight, beside the targets, with the CPU time each frame cost the
+# process (all its threads, user and system) beside its wall time, and the flight's totals.
+# BUSY=1 flies it beside one busy loop per core (at normal priority, as a simulator's own
+# work), started just before and always ended by this script.
 # FLIGHT_MINUTES adds minutes of flight after its script, for the memory plateau.
 # VEK_VECTOR_BITS=256 keeps the blend to 256-bit vectors where the processor has wider ones
 # (to time it as on a machine without them); the width run with is printed beside the load.
@@ -76,8 +79,16 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
 print(f"{misses} figures miss their target")
 PY
 [ "$flight" = 0 ] || {
+  busy=()
+  trap '[ ${#busy[@]} -eq 0 ] || kill "${busy[@]}" 2>/dev/null' EXIT
+  if [ "${BUSY:-0}" = 1 ]; then
+    for _ in $(seq "$(nproc)"); do
+      bash -c 'while :; do :; done' &
+      busy+=($!)
+    done
+  fi
   echo
-  echo "flying benchmark, load average before: $(cut -d' ' -f1-3 /proc/loadavg) ($vectors)"
+  echo "flying benchmark${busy[*]:+ beside ${#busy[@]} busy loops}, load average before: $(cut -d' ' -f1-3 /proc/loadavg) ($vectors)"
   VEK_NAVDB_BENCH_ROOT=$world build-bench/bench/flight_bench --minutes "${FLIGHT_MINUTES:-0}"
   echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores, $vectors)"
 }
