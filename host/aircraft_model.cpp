@@ -25,6 +25,11 @@ constexpr double ROTATE_RATE = 3.0;          // degrees per second
 constexpr double TAKEOFF_ACCEL_KT_S = 4.0;   // at take-off thrust; reverse thrust slows as much
 constexpr double ROLL_DECEL_KT_S = 0.6;      // rolling and air drag less idle thrust, on the ground
 constexpr double BRAKE_DECEL_KT_S = 5.0;     // the wheel brakes' own
+constexpr double AUTOBRAKE_DECEL_KT_S = 3.0;  // after a touchdown, unless braked harder
+constexpr double ROLLOUT_GAIN = 0.1;         // degrees of heading toward the centre line per foot off it
+constexpr double ROLLOUT_MAX_CUT = 10.0;     // degrees
+constexpr double GROUND_TURN_RATE = 3.0;     // degrees per second, nose-wheel steering
+constexpr double RUNWAY_CAPTURE_NM = 0.1;    // a touchdown this close to the localizer's runway rolls out on it
 constexpr double TAKEOFF_THRUST_FT = 1000.0;  // above the ground, climbing
 constexpr double IDLE_GLIDE_RATIO = 20.0;    // a descent this shallow (feet flown per foot down) needs no thrust
 constexpr double FLAPS_RATE = 2.0;           // degrees per second
@@ -245,7 +250,8 @@ bool AircraftModel::any_reverse() const {
 }
 
 bool AircraftModel::take_off_armed() const {
-  return s_.on_ground && s_.flight_director && s_.ap_airspeed_kt > 1.1 * s_.vs1_kt && !any_reverse();
+  return s_.on_ground && s_.flight_director && s_.ap_airspeed_kt > 1.1 * s_.vs1_kt && !any_reverse() &&
+         !take_off_disarmed_;
 }
 
 double AircraftModel::net_thrust() const {
@@ -255,8 +261,8 @@ double AircraftModel::net_thrust() const {
   return sum / n;
 }
 
-// On the ground, short of take-off thrust, rolling drag, the brakes and reverse thrust
-// slow the aircraft to a stop.
+// On the ground, short of take-off thrust, rolling drag, the brakes (after a touchdown the
+// autobrake) and reverse thrust slow the aircraft to a stop.
 // With the flight director on and a selected speed above 1.1 VS1 it takes off: the
 // engines' thrust accelerates it to that speed, it rotates and lifts off once the pitch
 // gives the wing its angle of attack.
@@ -266,12 +272,15 @@ void AircraftModel::take_off_run(double dt) {
   fd_bank_ = 0.0;
   loc_captured_ = gs_captured_ = false;
   const double thrust = net_thrust();
+  if (!s_.flight_director) take_off_disarmed_ = false;
   if (!take_off_armed()) {
     s_.pitch_deg = 0.0;
     fd_pitch_ = 0.0;
-    double decel = ROLL_DECEL_KT_S + (s_.brakes ? BRAKE_DECEL_KT_S : 0.0);
+    double decel = ROLL_DECEL_KT_S + (s_.brakes ? BRAKE_DECEL_KT_S : rollout_.active ? AUTOBRAKE_DECEL_KT_S : 0.0);
     if (thrust < 0.0) decel -= TAKEOFF_ACCEL_KT_S * thrust;
+    steer_rollout(dt);
     s_.ias_kt = std::max(0.0, s_.ias_kt - decel * dt);
+    if (s_.ias_kt <= 0.0) rollout_.active = false;
     return;
   }
   // The attitude after rotation, at the selected speed: the cue is met once the
@@ -283,6 +292,35 @@ void AircraftModel::take_off_run(double dt) {
   }
   s_.pitch_deg += ROTATE_RATE * dt;
   if (s_.pitch_deg >= angle_of_attack()) s_.on_ground = false;
+}
+
+void AircraftModel::touch_down() {
+  s_.on_ground = true;
+  take_off_disarmed_ = true;
+  rollout_ = Rollout{};
+  rollout_.active = true;
+  const RadioStation& st = nav1_.station;
+  if (!nav1_.receiving || !st.localizer || !st.runway_known) return;
+  double length = 0.0, course = 0.0, dist = 0.0, bearing = 0.0;
+  gc_distance_course(st.lat, st.lon, st.runway_end_lat, st.runway_end_lon, &length, &course);
+  gc_distance_course(st.lat, st.lon, s_.lat, s_.lon, &dist, &bearing);
+  const double along = dist * std::cos((bearing - course) * DEG), off = dist * std::sin((bearing - course) * DEG);
+  // Only on that runway: a localizer tuned for another leaves the heading as it is.
+  if (along < -RUNWAY_CAPTURE_NM || along > length || std::fabs(off) > RUNWAY_CAPTURE_NM) return;
+  rollout_.centre_line = true;
+  rollout_.lat = st.lat;
+  rollout_.lon = st.lon;
+  rollout_.course = course;
+}
+
+void AircraftModel::steer_rollout(double dt) {
+  if (!rollout_.active || !rollout_.centre_line || s_.ias_kt <= 0.0) return;
+  double dist = 0.0, bearing = 0.0;
+  gc_distance_course(rollout_.lat, rollout_.lon, s_.lat, s_.lon, &dist, &bearing);
+  const double right_ft = dist * FT_PER_NM * std::sin((bearing - rollout_.course) * DEG);
+  const double target = rollout_.course - std::clamp(right_ft * ROLLOUT_GAIN, -ROLLOUT_MAX_CUT, ROLLOUT_MAX_CUT);
+  const double turn = GROUND_TURN_RATE * dt;
+  s_.heading_true = wrap360(s_.heading_true + std::clamp(wrap180(target - s_.heading_true), -turn, turn));
 }
 
 double AircraftModel::nav_track_heading() const {
@@ -342,6 +380,8 @@ void AircraftModel::fly_autopilot(double dt) {
     take_off_run(dt);
     if (s_.on_ground) return;
   }
+  take_off_disarmed_ = false;
+  rollout_.active = false;
   double tas = true_airspeed();
   double v = std::max(tas * KT_TO_MS, 1.0);
   bool engaged = s_.ap_master || s_.flight_director;
@@ -379,7 +419,7 @@ void AircraftModel::fly_autopilot(double dt) {
   if (s_.altitude_ft <= s_.ground_elevation_ft && s_.vs_fpm <= 0.0) {
     s_.altitude_ft = s_.ground_elevation_ft;
     s_.vs_fpm = 0.0;
-    s_.on_ground = true;
+    touch_down();
   }
   double aoa = angle_of_attack();
   s_.pitch_deg = path_angle(s_.vs_fpm, tas) + aoa;

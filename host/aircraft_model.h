@@ -28,6 +28,10 @@ struct RadioStation {
   bool localizer = false;
   bool glideslope = false;
   double course_deg = 0.0;  // localizer front course, magnetic
+  // A localizer's runway runs from the station (its threshold) to the far threshold, where
+  // the airport lists the runway's other end.
+  bool runway_known = false;
+  double runway_end_lat = 0.0, runway_end_lon = 0.0;
 };
 
 enum class RadioKind { Nav, Adf };
@@ -210,6 +214,10 @@ class AircraftModel {
  private:
   void fly_autopilot(double dt);
   void take_off_run(double dt);
+  // On the ground from the air: the take-off mode disarms, the rollout begins.
+  void touch_down();
+  // Steers the rollout toward the runway's centre line.
+  void steer_rollout(double dt);
   // On the ground with the flight director on and a take-off speed selected, no lever in
   // reverse: the engines give take-off thrust.
   bool take_off_armed() const;
@@ -241,6 +249,18 @@ class AircraftModel {
   double fd_pitch_ = 0.0;  // what the vertical mode asks, before the climb-rate change
   bool loc_captured_ = false;
   bool gs_captured_ = false;
+  // Set at a touchdown; the flight director switched off on the ground (or the aircraft
+  // airborne) clears it: a landing at a selected speed above the take-off arming speed
+  // rolls out, it does not take off again.
+  bool take_off_disarmed_ = false;
+  // From a touchdown to the stop: the autobrake slows the aircraft and, where the tuned
+  // localizer's runway is known, the aircraft follows its centre line (threshold, true
+  // course).
+  struct Rollout {
+    bool active = false;
+    bool centre_line = false;
+    double lat = 0.0, lon = 0.0, course = 0.0;
+  } rollout_;
   // The last declination worked out and where and when: the gauges read it many times a
   // frame at one position.
   struct Declination {

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "module/module_files.h"
 
@@ -127,16 +129,58 @@ void read_navs(const std::string& path, std::vector<NavStationEntry>* out) {
   }
 }
 
+// The ident of a runway's other end: 10R for 28L, 03 for 21; empty for an ident that
+// names no runway.
+std::string opposite_runway(const std::string& ident) {
+  if (ident.size() < 2 || !std::isdigit(static_cast<unsigned char>(ident[0])) ||
+      !std::isdigit(static_cast<unsigned char>(ident[1])) || ident.size() > 3)
+    return {};
+  const int number = (ident[0] - '0') * 10 + (ident[1] - '0');
+  if (number < 1 || number > 36) return {};
+  const int other = (number + 17) % 36 + 1;
+  std::string out = {static_cast<char>('0' + other / 10), static_cast<char>('0' + other % 10)};
+  if (ident.size() == 3) {
+    const char side = ident[2];
+    if (side != 'L' && side != 'R' && side != 'C') return {};
+    out += side == 'L' ? 'R' : side == 'R' ? 'L' : 'C';
+  }
+  return out;
+}
+
+// An airport's runway thresholds by ident (the first of an ident kept).
+using RunwayEnds = std::map<std::string, std::pair<double, double>>;
+
+// Gives each localizer added for the airport since `first` the far end of its runway, the
+// threshold of the runway's other end, where the airport lists it.
+void find_runway_ends(const RunwayEnds& runways, const std::vector<std::string>& served, size_t first,
+                      std::vector<NavStationEntry>* out) {
+  for (size_t i = first; i < out->size() && i - first < served.size(); ++i) {
+    auto end = runways.find(opposite_runway(served[i - first]));
+    if (end == runways.end()) continue;
+    RadioStation& st = (*out)[i].station;
+    st.runway_known = true;
+    st.runway_end_lat = end->second.first;
+    st.runway_end_lon = end->second.second;
+  }
+}
+
 void read_localizers(const std::string& path, std::vector<NavStationEntry>* out) {
   const std::string text = read_nav_text(path);
   size_t pos = 0;
   std::string airport;
   double elevation = 0.0;
+  RunwayEnds runways;  // the airport's thresholds
+  std::vector<std::string> served;  // the runway of each localizer added for it
+  size_t first = out->size();
   for (std::string line; next_line(text, pos, line);) {
     if (comment_or_blank(line)) continue;
     std::vector<std::string> w = words(line);
     if (w.empty()) continue;
     if (w[0] == "A") {
+      find_runway_ends(runways, served, first, out);
+      runways.clear();
+      served.clear();
+      first = out->size();
       double lat, lon;
       airport.clear();
       if (w.size() >= 5 && position(w[2], w[3], &lat, &lon)) {
@@ -146,7 +190,9 @@ void read_localizers(const std::string& path, std::vector<NavStationEntry>* out)
       continue;
     }
     // R ident length lat lon heading frequency approach heading2
-    if (w[0] != "R" || airport.empty() || w.size() < 9 || w[6] == "-") continue;
+    if (w[0] != "R" || airport.empty() || w.size() < 5) continue;
+    if (double lat, lon; position(w[3], w[4], &lat, &lon)) runways.emplace(w[1], std::make_pair(lat, lon));
+    if (w.size() < 9 || w[6] == "-") continue;
     NavStationEntry e;
     double course = 0.0;
     if (!position(w[3], w[4], &e.station.lat, &e.station.lon) || !number(w[6].substr(0, 6), &e.frequency) ||
@@ -161,8 +207,11 @@ void read_localizers(const std::string& path, std::vector<NavStationEntry>* out)
     e.station.course_deg = course;
     e.station.elevation_ft = elevation;
     e.station.range_nm = LOC_RANGE_NM;
+    const size_t before = out->size();
     add_station(out, e);
+    if (out->size() > before) served.push_back(w[1]);
   }
+  find_runway_ends(runways, served, first, out);
 }
 
 }  // namespace

@@ -511,6 +511,12 @@ TEST(AircraftRadios, StationsOfTheSampleNavigationDataAreReceived) {
   EXPECT_EQ(static_cast<int>(raw(m, TOK_NAV1_FLAGS)) & 0xC0, 0xC0);
   EXPECT_LT(std::fabs(raw(m, TOK_NAV1_DEVIATION)), 10.0);
   EXPECT_EQ(raw(m, TOK_GLIDESLOPE_GATE), 1.0);
+  // Its runway runs from its threshold to that of 34R, the rollout's centre line.
+  simhost::RadioStation isea;
+  ASSERT_TRUE(simhost::make_station_resolver(stations)(simhost::RadioKind::Nav, 111.70, s.lat, s.lon, &isea));
+  EXPECT_TRUE(isea.runway_known);
+  EXPECT_DOUBLE_EQ(isea.runway_end_lat, 47.4312);
+  EXPECT_DOUBLE_EQ(isea.runway_end_lon, -122.308006);
   // East of the centre line while flying it south: the course lies to the right.
   s.lon += 0.01;
   m.refresh();

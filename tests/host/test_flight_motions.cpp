@@ -3,6 +3,7 @@
 // ILS markers and the approach hold's captures, as the module reads them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -170,44 +171,98 @@ TEST(FlightMotions, MarkersAreHeardWithinAThirdOfAMileBeforeTheThreshold) {
   EXPECT_EQ(static_cast<int>(raw(m, TOK_NAV1_FLAGS)), 0x08);
 }
 
-TEST(FlightMotions, ApproachHoldCapturesTheLocalizerThenTheGlideslopeAndFliesItDown) {
-  AircraftModel m;
-  auto& s = m.state();
-  s.altitude_ft = s.ap_altitude_ft = 2500;
-  s.ground_elevation_ft = 31;
-  s.ias_kt = s.ap_airspeed_kt = 150;
-  s.flaps_deg = s.flaps_target_deg = 30;
-  s.ap_master = true;
-  tune_kpdx_10r(m);
-  place_on_final(m, 15.0, 10.0);  // 10 degrees off the course line: an intercept
-  s.ap_heading = LOC_COURSE + 30.0;
-  s.ap_approach_hold = true;
-  m.refresh();
-  EXPECT_EQ(raw(m, TOK_AP_112), 1.0);
-  EXPECT_EQ(raw(m, TOK_AP_LOC_HOLD), 0.0);
-  EXPECT_EQ(raw(m, TOK_AP_HEADING_HOLD), 1.0);
-  bool loc = false, gs_after_loc = false;
-  for (int i = 0; i < 400 && !gs_after_loc; ++i) {
-    fly(m, 1.0);
-    if (!loc) {
-      EXPECT_EQ(raw(m, TOK_AP_GLIDESLOPE_HOLD), 0.0);
+// Coupled approaches at the speeds the aircraft flies them, the flight director on or off,
+// in a crosswind: the localizer, then the glideslope captured, down to 200 ft on the
+// centre line and the path; the touchdown at the threshold, and a rollout that stays on the
+// runway's centre line (not the localizer's course, 1.6 degrees off it) and stops on it.
+TEST(FlightMotions, ApproachHoldCapturesTheLocalizerThenTheGlideslopeAndLandsOnTheRunway) {
+  struct Row {
+    const char* what;
+    double ias;
+    bool flight_director;
+    double wind_dir, wind_kt;
+  };
+  const Row rows[] = {
+      {"130 kt", 130, true, 0, 0},
+      {"140 kt", 140, true, 0, 0},
+      {"150 kt", 150, true, 0, 0},
+      {"160 kt", 160, true, 0, 0},
+      {"150 kt, the autopilot alone", 150, false, 0, 0},
+      {"150 kt, 15 kt across from the left", 150, true, 10, 15},
+  };
+  // The runway's centre line: this threshold to the far one (28L), 11,000 ft.
+  constexpr double END_LAT = 45.5884, END_LON = -122.5839, LENGTH_FT = 11000, FT_PER_NM = 6076.12;
+  const double k = std::cos(THR_LAT * M_PI / 180.0);
+  const double ex = (END_LON - THR_LON) * 60.0 * k, ey = (END_LAT - THR_LAT) * 60.0, len = std::hypot(ex, ey);
+  const double runway_true = std::atan2(ex, ey) * 180.0 / M_PI;
+  // Feet along the runway from the threshold, and right of its centre line.
+  auto along = [&](const AircraftModel& m) {
+    return ((m.state().lon - THR_LON) * 60.0 * k * ex + (m.state().lat - THR_LAT) * 60.0 * ey) / len * FT_PER_NM;
+  };
+  auto right = [&](const AircraftModel& m) {
+    return ((m.state().lon - THR_LON) * 60.0 * k * -ey + (m.state().lat - THR_LAT) * 60.0 * ex) / len * -FT_PER_NM;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    AircraftModel m;
+    auto& s = m.state();
+    s.altitude_ft = s.ap_altitude_ft = 2500;
+    s.ground_elevation_ft = 31;
+    s.ias_kt = s.ap_airspeed_kt = row.ias;
+    s.flaps_deg = s.flaps_target_deg = 30;
+    s.ap_master = true;
+    s.flight_director = row.flight_director;
+    s.wind_dir = row.wind_dir;
+    s.wind_speed_kt = row.wind_kt;
+    tune_kpdx_10r(m);
+    place_on_final(m, 15.0, 10.0);  // 10 degrees off the course line: an intercept
+    s.ap_heading = LOC_COURSE + 30.0;
+    s.ap_approach_hold = true;
+    m.refresh();
+    EXPECT_EQ(raw(m, TOK_AP_112), 1.0);
+    EXPECT_EQ(raw(m, TOK_AP_LOC_HOLD), 0.0);
+    EXPECT_EQ(raw(m, TOK_AP_HEADING_HOLD), 1.0);
+    bool loc = false, gs_after_loc = false;
+    for (int i = 0; i < 400 && !gs_after_loc; ++i) {
+      fly(m, 1.0);
+      if (!loc) {
+        EXPECT_EQ(raw(m, TOK_AP_GLIDESLOPE_HOLD), 0.0);
+      }
+      loc = loc || raw(m, TOK_AP_LOC_HOLD) == 1.0;
+      gs_after_loc = loc && raw(m, TOK_AP_GLIDESLOPE_HOLD) == 1.0;
     }
-    loc = loc || raw(m, TOK_AP_LOC_HOLD) == 1.0;
-    gs_after_loc = loc && raw(m, TOK_AP_GLIDESLOPE_HOLD) == 1.0;
+    ASSERT_TRUE(gs_after_loc);
+    EXPECT_EQ(raw(m, TOK_AP_HEADING_HOLD), 0.0);
+    EXPECT_EQ(raw(m, TOK_AP_VS_HOLD), 0.0);  // the altitude mode gives way to the glideslope
+    EXPECT_EQ(raw(m, TOK_AP_VERTICAL_SPEED), 0.0);
+    // Down the glideslope to 200 ft above the field, on the centre line and the path.
+    std::vector<int> heard;
+    while (!s.on_ground && m.radio_altitude_ft() > 200.0) {
+      fly(m, 0.5);
+      int marker = static_cast<int>(raw(m, TOK_MARKER_BEACON));
+      if (marker != 0 && (heard.empty() || heard.back() != marker)) heard.push_back(marker);
+    }
+    EXPECT_EQ(heard, (std::vector<int>{1, 2}));
+    EXPECT_LT(std::fabs(raw(m, TOK_NAV1_DEVIATION)), 20.0);
+    EXPECT_LT(std::fabs(raw(m, TOK_GLIDESLOPE_DEVIATION)), 20.0);
+    EXPECT_LT(s.vs_fpm, -500.0);
+    // The touchdown, then the rollout to a stop: never off the ground again.
+    for (int i = 0; i < 18 * 120 && !s.on_ground; ++i) m.step(1.0 / 18.0);
+    ASSERT_TRUE(s.on_ground);
+    EXPECT_GT(along(m), -100.0);
+    EXPECT_LT(along(m), 1500.0);
+    EXPECT_LT(std::fabs(right(m)), 30.0);
+    double widest = 0.0;
+    for (int i = 0; i < 18 * 240 && s.ias_kt > 0.0; ++i) {
+      m.step(1.0 / 18.0);
+      ASSERT_TRUE(s.on_ground) << along(m) << " ft along";
+      widest = std::max(widest, std::fabs(right(m)));
+    }
+    EXPECT_EQ(s.ias_kt, 0.0);
+    EXPECT_LT(along(m), LENGTH_FT - 1000.0);
+    EXPECT_LT(widest, 30.0);  // within a 150-ft runway's middle
+    EXPECT_LT(std::fabs(right(m)), 5.0);
+    EXPECT_LT(std::fabs(std::remainder(s.heading_true - runway_true, 360.0)), 0.5);
+    EXPECT_LT(s.engines[0].power, simhost::ENGINE_IDLE_POWER + 0.5);
   }
-  ASSERT_TRUE(gs_after_loc);
-  EXPECT_EQ(raw(m, TOK_AP_HEADING_HOLD), 0.0);
-  EXPECT_EQ(raw(m, TOK_AP_VS_HOLD), 0.0);  // the altitude mode gives way to the glideslope
-  EXPECT_EQ(raw(m, TOK_AP_VERTICAL_SPEED), 0.0);
-  // Down the glideslope to 200 ft above the field, on the centre line and the path.
-  std::vector<int> heard;
-  while (!s.on_ground && m.radio_altitude_ft() > 200.0) {
-    fly(m, 0.5);
-    int marker = static_cast<int>(raw(m, TOK_MARKER_BEACON));
-    if (marker != 0 && (heard.empty() || heard.back() != marker)) heard.push_back(marker);
-  }
-  EXPECT_EQ(heard, (std::vector<int>{1, 2}));
-  EXPECT_LT(std::fabs(raw(m, TOK_NAV1_DEVIATION)), 20.0);
-  EXPECT_LT(std::fabs(raw(m, TOK_GLIDESLOPE_DEVIATION)), 20.0);
-  EXPECT_LT(s.vs_fpm, -500.0);
 }
