@@ -28,29 +28,69 @@ double engine_speed_for_ratio(double pressure_ratio, double scale) {
   return top - (100.0 - percent) / 100.0 * span;
 }
 
+namespace {
+
+constexpr double EGT_RISE_SECONDS = 3.0;  // time constants of the readings
+constexpr double EGT_FALL_SECONDS = 8.0;
+constexpr double FLOW_SECONDS = 1.0;
+
+// `value` toward `target` with time constant `tau` over dt seconds; within `snap` of it, at it.
+double approach(double value, double target, double dt, double tau, double snap) {
+  value += (target - value) * std::min(1.0, dt / tau);
+  return std::fabs(target - value) < snap ? target : value;
+}
+
+// The power of an engine stopped by its fuel: falling, or once fed again rising at the
+// start's pace; from idle on it runs.
+void run_down_or_start(EngineState& e, double dt, bool fuel) {
+  if (!fuel) {
+    e.power = approach(e.power, 0.0, dt, ENGINE_RUN_DOWN_SECONDS, 1.0);
+    return;
+  }
+  // Still turning at idle or above, it lights again at once.
+  if (e.power < ENGINE_IDLE_POWER)
+    e.power = std::min(ENGINE_IDLE_POWER, e.power + ENGINE_IDLE_POWER / ENGINE_START_SECONDS * dt);
+  if (e.power >= ENGINE_IDLE_POWER) e.shut_down = false;
+}
+
+}  // namespace
+
 double step_engine(EngineState& e, double target, double dt, bool fuel, double pressure_ratio_atm) {
-  if (dt <= 0.0) {
-    e.power = target;  // a direct state change: the engine settles at once
+  const bool settle = !(dt > 0.0);  // a direct state change
+  if (!fuel) e.shut_down = true;
+  if (e.shut_down) {
+    if (!settle) run_down_or_start(e, dt, fuel);
+  } else if (settle) {
+    e.power = target;
   } else {
     e.power += (target - e.power) * std::min(1.0, dt * 0.5);
-    if (target <= 0.0 && e.power < 1.0) e.power = 0.0;  // run down: it stops
   }
   if (!(e.oil_quarts > 0.0)) e.oil_quarts = ENGINE_OIL_QUARTS;
   const double n = e.power;
   const bool running = n > 0.0;
+  const bool burning = fuel && running && (!e.shut_down || n >= ENGINE_LIGHT_OFF_POWER);
   const double thrust = std::clamp((n - ENGINE_IDLE_POWER) / (ENGINE_MAX_POWER - ENGINE_IDLE_POWER), 0.0, 1.0);
   const double load = std::max(0.0, (n - 20.0) / 80.0);
   e.thrust = e.reverse ? -thrust : thrust;
   e.pressure_ratio = running ? 1.0 + 0.8 * thrust : 0.0;
-  // Below idle (spooling down) both speeds fall in proportion; the core turns faster
-  // than the fan at every power.
+  // Below idle (spooling down or starting) both speeds fall in proportion; the core turns
+  // faster than the fan at every power.
   const double below_idle = std::min(1.0, n / ENGINE_IDLE_POWER);
   e.n2 = running ? engine_speed_for_ratio(e.pressure_ratio, ENGINE_PRESSURE_SCALE) * below_idle : 0.0;
   e.n1 = running ? 50.0 * below_idle + 0.5 * e.n2 : 0.0;
-  e.fuel_flow_pph = (fuel && running) ? (400.0 + 5000.0 * load * load) * (0.55 + 0.45 * pressure_ratio_atm) : 0.0;
-  e.egt_c = running ? 400.0 + 2.2 * n + e.egt_offset_c : 15.0;
-  e.oil_temp_c = running ? 60.0 + 0.4 * n + e.egt_offset_c / 4.0 : 15.0;
-  e.oil_pressure_psi = running ? 62.0 + 0.5 * n : 0.0;
+  const double flow = burning ? (400.0 + 5000.0 * load * load) * (0.55 + 0.45 * pressure_ratio_atm) : 0.0;
+  const double egt = burning ? 400.0 + 2.2 * n + e.egt_offset_c : ENGINE_COLD_C;
+  // A running engine or one at a standstill settles at once; the gas and the fuel of one
+  // starting or running down follow it.
+  if (settle && !(e.shut_down && running)) {
+    e.fuel_flow_pph = flow;
+    e.egt_c = egt;
+  } else if (!settle) {
+    e.fuel_flow_pph = approach(e.fuel_flow_pph, flow, dt, FLOW_SECONDS, 1.0);
+    e.egt_c = approach(e.egt_c, egt, dt, egt > e.egt_c ? EGT_RISE_SECONDS : EGT_FALL_SECONDS, 0.5);
+  }
+  e.oil_temp_c = running ? 60.0 + 0.4 * n + e.egt_offset_c / 4.0 : ENGINE_COLD_C;
+  e.oil_pressure_psi = running ? (62.0 + 0.5 * n) * below_idle : 0.0;
   return e.fuel_flow_pph;
 }
 

@@ -28,6 +28,10 @@ struct EngineState {
   bool reverse = false;
   // Its fuel shut off: it runs down and stands as an engine whose tanks ran dry.
   bool fuel_off = false;
+  // Stopped by its fuel (shut off, or the tanks dry) and not yet started again: it runs
+  // down, and once fed it starts, over the seconds each takes, even through a direct state
+  // change. An engine fitted with fuel runs at once.
+  bool shut_down = false;
 };
 
 // Power the engines idle at, the take-off power (the most the thrust demand asks for),
@@ -36,6 +40,16 @@ constexpr double ENGINE_IDLE_POWER = 22.0;
 constexpr double ENGINE_MAX_POWER = 98.0;
 constexpr double ENGINE_REVERSE_POWER = 75.0;
 
+// A start takes ENGINE_START_SECONDS from a standstill to idle: the starter turns the
+// engine up to ENGINE_LIGHT_OFF_POWER, where its fuel flows and lights. A run-down loses
+// power with a time constant of ENGINE_RUN_DOWN_SECONDS; its fuel flow ends within the
+// first seconds and the gas cools more slowly than it heats.
+constexpr double ENGINE_START_SECONDS = 40.0;
+constexpr double ENGINE_LIGHT_OFF_POWER = 6.0;
+constexpr double ENGINE_RUN_DOWN_SECONDS = 8.0;
+// The air's temperature a stopped engine reads, degrees C.
+constexpr double ENGINE_COLD_C = 15.0;
+
 // Variable 342, the scale of the served pressure values, and each engine's factor they
 // are served for: 1 + value x factor / scale is engine k's pressure ratio on the engine
 // dials. The thrust page reads the ratio from variable 626 through its speed scale,
@@ -43,9 +57,10 @@ constexpr double ENGINE_REVERSE_POWER = 75.0;
 constexpr double ENGINE_PRESSURE_SCALE = 19000.0;
 constexpr double ENGINE_PRESSURE_FACTOR[4] = {0.32, 0.32, 0.315, 0.317};
 
-// Moves engine `e` toward `target` power over dt seconds (dt 0: at once) and derives
-// its readings and thrust (an engine added to the aircraft gets its oil);
-// `pressure_ratio_atm` is the air's pressure ratio at the altitude. Returns its fuel flow.
+// Moves engine `e` toward `target` power over dt seconds (dt 0: a running engine at once)
+// and derives its readings and thrust (an engine added to the aircraft gets its oil);
+// without `fuel` it runs down, fed again it starts. `pressure_ratio_atm` is the air's
+// pressure ratio at the altitude. Returns its fuel flow.
 double step_engine(EngineState& e, double target, double dt, bool fuel, double pressure_ratio_atm);
 
 // Served raw values: the thrust-lever value (0..16383, negative in reverse) and the

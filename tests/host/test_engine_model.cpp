@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "host/aircraft_model.h"
 #include "host/scenario.h"
@@ -190,18 +192,40 @@ TEST(EngineModel, AHotEngineAndReverseLeversAreSetByTheScenario) {
   EXPECT_FALSE(simhost::parse_scenario(bad, "test", &sc, &msg));
 }
 
-// An engine whose fuel the scenario shuts off in flight reads as the engines whose tanks
-// ran dry (the air's temperature, its oil kept), and the others give the thrust they gave.
-TEST(EngineModel, AnEngineShutOffReadsAsOneRunDry) {
+// An engine whose fuel the scenario shuts off in flight runs down over its seconds and
+// then reads as the engines whose tanks ran dry (the air's temperature, its oil kept); fed
+// again it starts (the starter first, the fuel lit at a fifth of its core speed, idle
+// after 40 s) and spools up to the others' power. The others give the thrust they gave.
+TEST(EngineModel, AnEngineShutOffRunsDownAndRelitStarts) {
   constexpr const char* CRUISE =
       "set on_ground 0\nset altitude 15000\nset ias 280\nset ap_airspeed 280\nset ap_altitude 15000\n"
       "set ap_master 1\nrun 20s\n";
+  // Engine 1's readings `t` seconds after the row's lines: the dials' N2 (core, percent),
+  // EGT (degrees C) and fuel flow (pounds an hour).
+  struct Sample {
+    double t, core_lo, core_hi, egt_lo, egt_hi, flow_lo, flow_hi;
+  };
+  const Sample cruising = {0, 90, 92, 560, 567, 2100, 2250};
+  const Sample stopped = {0, 0, 0, 15, 15, 0, 0};
+  auto at = [](double t, Sample s) { return s.t = t, s; };
   struct Row {
     const char* lines;
-    int stopped;  // engines 0..stopped-1 are stopped, the rest run
-    int running;  // an engine that runs, or -1
+    int affected;  // engines 1..affected follow the samples; the rest run
+    std::vector<Sample> samples;
   };
-  const Row rows[] = {{"", 0, 1}, {"set eng1_fuel 0\nrun 60s\n", 1, 1}, {"set fuel 0\nrun 60s\n", 4, -1}};
+  const Row rows[] = {
+      {"", 0, {cruising}},
+      {"set eng1_fuel 0\n",
+       1,
+       {cruising, {2, 75, 88, 350, 500, 1, 1000}, {10, 40, 75, 100, 250, 0, 0}, at(60, stopped)}},
+      {"set eng1_fuel 0\nrun 60s\nset eng1_fuel 1\n",
+       1,
+       {stopped, {6, 5, 15, 15, 15, 0, 0}, {20, 25, 45, 300, 450, 200, 500}, {38, 55, 68, 400, 460, 200, 500},
+        at(80, cruising)}},
+      {"set eng1_fuel 0\nrun 2s\nset eng1_fuel 1\n", 1, {{0, 75, 88, 350, 500, 1, 1000}, at(20, cruising)}},
+      {"set fuel 0\n", 4, {cruising, at(60, stopped)}},
+      {"set fuel 0\nrun 60s\nset fuel 5000\n", 4, {stopped, {20, 25, 45, 300, 450, 200, 500}, at(80, cruising)}},
+  };
   double running_thrust = -1.0;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.lines);
@@ -209,17 +233,30 @@ TEST(EngineModel, AnEngineShutOffReadsAsOneRunDry) {
     run_lines(host, LINED_UP);
     run_lines(host, CRUISE);
     run_lines(host, row.lines);
-    const auto& e = host.aircraft().state().engines;
-    for (int i = 0; i < row.stopped; ++i) {
-      EXPECT_EQ(e[i].power, 0.0);
-      EXPECT_EQ(e[i].fuel_flow_pph, 0.0);
-      EXPECT_NEAR(e[i].egt_c, 15.0, 0.01);
-      EXPECT_NEAR(e[i].oil_quarts, simhost::ENGINE_OIL_QUARTS, 0.01);
+    const AircraftModel& m = host.aircraft();
+    const auto& e = m.state().engines;
+    double t = 0.0;
+    for (const Sample& sample : row.samples) {
+      SCOPED_TRACE(sample.t);
+      if (sample.t > t) run_lines(host, "run " + std::to_string(sample.t - t) + "s\n");
+      t = sample.t;
+      for (int i = 0; i < std::max(row.affected, 1); ++i) {
+        const double core = raw(m, CORE[i]), egt = e[i].egt_c, flow = raw(m, FLOW[i]);
+        EXPECT_GE(core, sample.core_lo);
+        EXPECT_LE(core, sample.core_hi);
+        EXPECT_GE(egt, sample.egt_lo - 0.01);
+        EXPECT_LE(egt, sample.egt_hi + 0.01);
+        EXPECT_GE(flow, sample.flow_lo);
+        EXPECT_LE(flow, sample.flow_hi);
+        EXPECT_NEAR(e[i].oil_quarts, simhost::ENGINE_OIL_QUARTS, 0.01);
+      }
     }
-    if (row.running < 0) continue;
-    if (running_thrust < 0.0) running_thrust = e[row.running].thrust;
-    EXPECT_GT(e[row.running].power, simhost::ENGINE_IDLE_POWER);
-    EXPECT_NEAR(e[row.running].thrust, running_thrust, 0.01);
+    if (row.affected >= 4) continue;
+    if (running_thrust < 0.0) running_thrust = e[3].thrust;
+    for (int i = row.affected; i < 4; ++i) {
+      EXPECT_GT(e[i].power, simhost::ENGINE_IDLE_POWER);
+      EXPECT_NEAR(e[i].thrust, running_thrust, 0.01);
+    }
   }
 }
 
