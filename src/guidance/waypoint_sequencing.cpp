@@ -85,17 +85,24 @@ void send_course_between(int from, int to) {
   if (whole != 0) send_key(KEY_VOR1_OBS_SET, whole);
 }
 
+// Degrees of the turn from `course` (magnetic) onto the leg after record `i`.
+double next_leg_turn(int i, double course) {
+  double d = 0.0, c = 0.0;
+  compute_gc_distance_course(fpl_active[i].lat, fpl_active[i].lon, fpl_active[i + 1].lat, fpl_active[i + 1].lon, d, c);
+  return course_difference(magnetic_course(finite_or(c, 360.0)), course);
+}
+
 // NM before a fix the aircraft must be sent on to the next leg for the turn to pass the
 // fix within the turn's radius: the turn's anticipation for the angle between the
 // bearing to the fix and the next leg, or for what a reversal leaves of it (such a turn
 // begins almost over the fix); a fix not yet headed for is flown to within half a mile.
-double reach_distance(int i) {
+// A fly-by turn (`fly_by`) is anticipated whole, to end on the next leg's course, up to
+// 120 degrees of it.
+double reach_distance(int i, bool fly_by = false) {
   constexpr double kFloorNm = 0.5, kRad = 3.14159265358979323846 / 180.0;
-  double d = 0.0, c = 0.0;
-  compute_gc_distance_course(fpl_active[i].lat, fpl_active[i].lon, fpl_active[i + 1].lat, fpl_active[i + 1].lon, d, c);
-  double turn = course_difference(magnetic_course(finite_or(c, 360.0)), bearing_to_active_wpt);
+  double turn = next_leg_turn(i, bearing_to_active_wpt);
   if (!std::isfinite(turn) || course_difference(bearing_to_active_wpt, ground_track) > 45.0) return kFloorNm;
-  double a = std::min(turn, 180.0 - turn);
+  double a = fly_by ? std::min(turn, 120.0) : std::min(turn, 180.0 - turn);
   return std::max(kFloorNm, turn_radius_nm() * std::tan(a / 2.0 * kRad));
 }
 
@@ -103,13 +110,15 @@ double reach_distance(int i) {
 
 bool joining_final(double& final_course) {
   int i = fpl_active_index;
-  if (!active_record(i) || std::strcmp(fpl_active[i].role, "FAF") != 0 || i >= route_end_index() || is_disco(i + 1))
+  // A final approach fix flown to along a published leg is passed as any fix of its
+  // procedure: the leg flown as drawn, the turn onto the final anticipated.
+  if (i != reach_fix_index || !active_record(i) || std::strcmp(fpl_active[i].role, "FAF") != 0 ||
+      i >= route_end_index() || is_disco(i + 1))
     return false;
   const FlightPlanWpt &faf = fpl_active[i], &next = fpl_active[i + 1];
   double d = 0.0;
   compute_gc_distance_course(faf.lat, faf.lon, next.lat, next.lon, d, final_course);
-  if (!std::isfinite(final_course) || !(d > 0.0)) return false;
-  return i == reach_fix_index || course_difference(magnetic_course(final_course), desired_track) >= 30.0;
+  return std::isfinite(final_course) && d > 0.0;
 }
 
 double turn_radius_nm() { return direct_turn_radius(std::max(finite_or(ground_speed, 0.0), 120.0)); }
@@ -328,10 +337,7 @@ void change_distance_step() {
       !is_disco(i + 1)) {
     // The course of the next leg from the records: the displayed one is refreshed
     // only within 10 NM.
-    double d = 0.0, c = 0.0;
-    compute_gc_distance_course(r.lat, r.lon, fpl_active[i + 1].lat, fpl_active[i + 1].lon, d, c);
-    double t = course_difference(magnetic_course(finite_or(c, 360.0)), desired_track);
-    wpt_change_dist += static_cast<int>(t) * 0.028;
+    wpt_change_dist += static_cast<int>(next_leg_turn(i, desired_track)) * 0.028;
   }
   wpt_change_dist = finite_or(wpt_change_dist, 0.0);
   // A fix is passed only once a third of its leg is flown, whatever the settings ask: a
@@ -343,14 +349,17 @@ void change_distance_step() {
                                from_dto ? dto_origin_lon : fpl_active[i - 1].lon, r.lat, r.lon, d, c);
     if (d > 0.0) wpt_change_dist = std::min(wpt_change_dist, 2.0 / 3.0 * d);
   }
+  const bool turn_known = i < route_end_index() && !is_disco(i + 1);
+  // A turn onto the final of 30 degrees or more begins where, flown at the aircraft's
+  // radius, it ends on the final course: the final joined by the fix or just past it.
+  if (turn_known && i != reach_fix_index && std::strcmp(r.role, "FAF") == 0 && next_leg_turn(i, desired_track) >= 30.0)
+    wpt_change_dist = reach_distance(i, true);
   // No fix is passed in the step after the one before it: a fix made active by
   // sequencing is reached within half its distance at that moment at the most.
   if (i == sequenced_index && sequenced_dist > 0.0) wpt_change_dist = std::min(wpt_change_dist, 0.5 * sequenced_dist);
-  // A fix the pilot sent the aircraft to, the first after a hold, or a final approach fix
-  // being joined is reached whatever its distance and the turn after it.
-  double final_course = 0.0;
-  if ((i == reach_fix_index || joining_final(final_course)) && i < route_end_index() && !is_disco(i + 1))
-    wpt_change_dist = std::min(wpt_change_dist, reach_distance(i));
+  // A fix the pilot sent the aircraft to, or the first after a hold, is reached whatever
+  // its distance and the turn after it.
+  if (turn_known && i == reach_fix_index) wpt_change_dist = std::min(wpt_change_dist, reach_distance(i));
 }
 
 void dest_near_step() {

@@ -36,9 +36,9 @@ RouteProgressInput route_progress_input();
 // less than at 120 kt).
 double turn_radius_nm();
 
-// The active record is a final approach fix reached on a leg far from the final course,
-// or after a hold or a direct-to: LNAV joins the final course (degrees true, from the fix
-// to the next record) before it.
+// The active record is a final approach fix the pilot sent the aircraft to, or the first
+// after a hold: LNAV joins the final course (degrees true, from the fix to the next
+// record) before it. One reached along a published leg is flown as any other fix.
 bool joining_final(double& final_course);
 
 // First record from `from` with a constraint to meet (an AT OR ABOVE altitude the path meets

@@ -587,3 +587,100 @@ TEST(LnavFlows, FinalCourseIsJoinedByTheFinalApproachFix) {
     }
   }
 }
+
+// Approaches changed or edited in flight are flown along the legs the ND draws: from the
+// aircraft where the pilot's edit ended (a direct-to's leg) or from the first fix named,
+// through the fixes named in turn, each published leg within a turn's cut of its course,
+// each approach fix passed within a fly-by turn of it and not below its altitude, and the
+// aircraft never over another approach's fix below that fix's altitude.
+TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
+  struct Kept {
+    Fix fix;
+    double alt_ft;  // never within 1.5 NM of the fix below this
+  };
+  constexpr Kept kGimic{{"GIMIC", 45.65, -122.8}, 5000.0};
+  constexpr Kept kMarty{{"MARTY", 45.606, -122.82}, 4000.0};
+  struct Case {
+    const char* name;
+    std::vector<std::string> to_edit, edit;  // from the gate to the edit; the edit and what follows
+    std::vector<const char*> path;           // "" the aircraft where the edit ended, then the plan's fixes
+    std::vector<Kept> kept;
+    double off_nm = 1.5;                     // farthest from the path drawn (a 100-degree turn's cut)
+  };
+  const std::string r28l_btg =
+      "click SMITHS_FMS 7\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\n"
+      "click SMITHS_FMS 5\nrun 2f\ntype SMITHS_FMS BTG\nclick SMITHS_FMS 15\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
+  const auto route = [](const char* wait) {
+    std::vector<std::string> v = kProcedureRoute;
+    v.push_back(wait);
+    return v;
+  };
+  const Case cases[] = {
+      {"Smiths R28L via BTG in the descent, FOURT 5 NM ahead", route("run 1120s"), {r28l_btg, "run 9m"},
+       {"FOURT", "BTG", "KOLSE", "RW28L"}, {kGimic, kMarty}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Flight f("panel.cfg");
+    ASSERT_TRUE(f.fly(c.to_edit)) << f.error;
+    ASSERT_TRUE(f.fly({c.edit.front()})) << f.error;
+    const TrackRow at_edit = f.rows().back();
+    ASSERT_TRUE(f.fly({c.edit.begin() + 1, c.edit.end()})) << f.error;
+    // The path's points (NM east and north of the first fix) and their records.
+    const double k = std::cos(at_edit.lat * kPi / 180.0);
+    auto xy = [&](double lat, double lon) { return std::pair<double, double>{(lon - at_edit.lon) * 60.0 * k, (lat - at_edit.lat) * 60.0}; };
+    std::vector<std::pair<double, double>> pts;
+    std::vector<const FlightPlanWpt*> recs;
+    for (const char* ident : c.path) {
+      const FlightPlanWpt* rec = nullptr;
+      for (int i = 0; *ident && i <= fpl_active_last && i < FPL_CAPACITY && !rec; ++i)
+        if (std::strcmp(fpl_active[i].ident, ident) == 0) rec = &fpl_active[i];
+      ASSERT_TRUE(!*ident || rec) << ident << " in the active plan";
+      pts.push_back(rec ? xy(rec->lat, rec->lon) : xy(at_edit.lat, at_edit.lon));
+      recs.push_back(rec);
+    }
+    auto off_path = [&](const TrackRow& r) {
+      const auto [px, py] = xy(r.lat, r.lon);
+      double best = 1e9;
+      for (size_t i = 1; i < pts.size(); ++i) {
+        double dx = pts[i].first - pts[i - 1].first, dy = pts[i].second - pts[i - 1].second, l2 = dx * dx + dy * dy;
+        double u = l2 > 0.0 ? std::clamp(((px - pts[i - 1].first) * dx + (py - pts[i - 1].second) * dy) / l2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(px - pts[i - 1].first - u * dx, py - pts[i - 1].second - u * dy));
+      }
+      return best;
+    };
+    // From the edit, or once the second fix named is passed (the turn at the first is the
+    // route's), until LNAV ends; each fix's closest row.
+    const auto& rows = f.rows();
+    double off = 0.0, off_t = 0.0;
+    std::vector<const TrackRow*> closest(pts.size(), nullptr);
+    std::vector<double> lowest(c.kept.size(), 1e9);  // ft within 1.5 NM of each fix kept clear
+    bool begun = recs.front() == nullptr, first_active = false;
+    for (const TrackRow& r : rows) {
+      if (r.t <= at_edit.t) continue;
+      if (r.lnav != 1) break;
+      for (size_t i = 0; i < recs.size(); ++i)
+        if (recs[i] && (!closest[i] || nm(r.lat, r.lon, recs[i]->lat, recs[i]->lon) <
+                                           nm(closest[i]->lat, closest[i]->lon, recs[i]->lat, recs[i]->lon)))
+          closest[i] = &r;
+      first_active = first_active || (recs.front() && r.active == recs[1]->ident);
+      begun = begun || (first_active && r.active != recs[1]->ident);
+      if (begun && off_path(r) > off) off = off_path(r), off_t = r.t;
+      for (size_t i = 0; i < c.kept.size(); ++i)
+        if (nm(r.lat, r.lon, c.kept[i].fix.lat, c.kept[i].fix.lon) < 1.5) lowest[i] = std::min(lowest[i], r.alt_ft);
+    }
+    EXPECT_LT(off, c.off_nm) << "off the path drawn at t " << off_t;
+    for (size_t i = 0; i < c.kept.size(); ++i)
+      EXPECT_GT(lowest[i], c.kept[i].alt_ft - 100.0) << "over " << c.kept[i].fix.ident;
+    // Each approach fix passed within a fly-by turn of it, at or above its altitude.
+    for (size_t i = 0; i + 1 < recs.size(); ++i) {
+      if (!recs[i] || std::strcmp(recs[i]->segment, "APCH") != 0) continue;
+      ASSERT_NE(closest[i], nullptr) << recs[i]->ident;
+      const double passed_nm = nm(closest[i]->lat, closest[i]->lon, recs[i]->lat, recs[i]->lon);
+      EXPECT_LT(passed_nm, std::strcmp(recs[i]->role, "FAF") == 0 ? 1.2 : c.off_nm + 1.0) << recs[i]->ident;
+      if (recs[i]->alt_constraint > FPL_NO_CONSTRAINT) {
+        EXPECT_GT(closest[i]->alt_ft, recs[i]->alt_constraint - 100.0) << recs[i]->ident;
+      }
+    }
+  }
+}
