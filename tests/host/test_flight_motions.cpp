@@ -264,5 +264,14 @@ TEST(FlightMotions, ApproachHoldCapturesTheLocalizerThenTheGlideslopeAndLandsOnT
     EXPECT_LT(std::fabs(right(m)), 5.0);
     EXPECT_LT(std::fabs(std::remainder(s.heading_true - runway_true, 360.0)), 0.5);
     EXPECT_LT(s.engines[0].power, simhost::ENGINE_IDLE_POWER + 0.5);
+    // It stands; the flight director switched off and on again arms the take-off at a
+    // take-off speed.
+    fly(m, 10.0);
+    EXPECT_EQ(s.ias_kt, 0.0);
+    s.flight_director = false;
+    fly(m, 1.0);
+    s.flight_director = true;
+    fly(m, 10.0);
+    EXPECT_EQ(s.ias_kt > 10.0, row.ias > 1.1 * s.vs1_kt);
   }
 }
