@@ -537,6 +537,29 @@ static std::vector<std::pair<std::string, bool>> plan_folder_entries(const std::
   return names;
 }
 
+// Fills `e` with plan `fn` of `folder`, its origin and destination from its ends; false, with
+// the name among the refused, when it is no plan to load.
+static bool list_plan(const std::string& folder, const std::string& fn, StoredPlan& e) {
+  // A FIFO, folder, device or link to none is no plan; a file too large is never loaded.
+  const char* refusal = nullptr;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(open_regular_file(folder + fn, kMaxPlanFileBytes, refusal),
+                                                       std::fclose);
+  struct stat st {};
+  std::string head, tail, first, last;
+  if (!file || ::fstat(::fileno(file.get()), &st) != 0 ||
+      !read_plan_ends(file.get(), static_cast<std::uintmax_t>(st.st_size), head, tail)) {
+    refused_plan_names.push_back(fn);
+    return false;
+  }
+  if (is_sim_plan(fn)) pln_summary(head, tail, first, last);
+  else rte_summary(head, tail, first, last);
+  std::memset(&e, 0, sizeof e);
+  fpl_set_text(e.name, fn);
+  fpl_set_text(e.first_ident, first);
+  fpl_set_text(e.last_ident, last);
+  return true;
+}
+
 void list_plan_files() {
   std::string folder = plan_folder_path();
   // Names only here: a file is looked at when it is listed.
@@ -544,7 +567,6 @@ void list_plan_files() {
   std::sort(names.begin(), names.end());
   stored_plan_count = 0;
   refused_plan_names.clear();
-  std::string head, tail, first, last;
   int opens = 0;
   for (const auto& [fn, is_folder] : names) {
     if (stored_plan_count >= STORED_PLAN_CAPACITY - 2) break;  // one slot stays for "NEW FPL"
@@ -558,29 +580,38 @@ void list_plan_files() {
                                                  std::to_string(kListingMaxOpens) + " opened not listed");
       break;
     }
-    // A FIFO, folder, device or link to none is no plan; a file too large is never loaded.
-    const char* refusal = nullptr;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(open_regular_file(folder + fn, kMaxPlanFileBytes, refusal),
-                                                         std::fclose);
-    struct stat st {};
-    if (!file || ::fstat(::fileno(file.get()), &st) != 0 ||
-        !read_plan_ends(file.get(), static_cast<std::uintmax_t>(st.st_size), head, tail)) {
-      refused_plan_names.push_back(fn);
-      continue;
-    }
-    if (is_sim_plan(fn)) pln_summary(head, tail, first, last);
-    else rte_summary(head, tail, first, last);
-    StoredPlan& e = stored_plans[++stored_plan_count];
-    std::memset(&e, 0, sizeof e);
-    fpl_set_text(e.name, fn);
-    fpl_set_text(e.first_ident, first);
-    fpl_set_text(e.last_ident, last);
+    if (list_plan(folder, fn, stored_plans[stored_plan_count + 1])) ++stored_plan_count;
   }
   StoredPlan& e = stored_plans[++stored_plan_count];
   std::memset(&e, 0, sizeof e);
   fpl_set_text(e.name, kNewPlanRowName);
   fpl_set_text(e.first_ident, "NEXT FPL");
   gnsxls_plan_list_pages = (stored_plan_count + 7) / 8;
+}
+
+// A plan the listing did not reach (past the files it opens) found by its name in the folder,
+// listed as the row before the new-plan row (in place of the list's last plan when it is
+// full); 0 when the folder holds no plan of that name, or the file is no plan to load.
+static int list_plan_by_name(std::string_view entry) {
+  if (stored_plan_count < 1 || stored_plan_count > STORED_PLAN_CAPACITY - 1) return 0;
+  const std::string folder = plan_folder_path();
+  for (const std::string& name : {std::string(entry), std::string(entry) + ".RTE", std::string(entry) + ".PLN"}) {
+    if (name.size() >= sizeof(StoredPlan{}.name) || !is_safe_file_name(name) ||
+        (!has_extension(name, ".rte") && !is_sim_plan(name)))
+      continue;
+    std::error_code ec;
+    const std::filesystem::path path = find_plan_file(folder, name);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;
+    // The new-plan row stays the list's last.
+    const StoredPlan new_plan_row = stored_plans[stored_plan_count];
+    const int row = stored_plan_count < STORED_PLAN_CAPACITY - 1 ? stored_plan_count : stored_plan_count - 1;
+    if (row < 1 || !list_plan(folder, path.filename().string(), stored_plans[row])) return 0;
+    stored_plan_count = row + 1;
+    stored_plans[stored_plan_count] = new_plan_row;
+    gnsxls_plan_list_pages = (stored_plan_count + 7) / 8;
+    return row;
+  }
+  return 0;
 }
 
 int find_stored_plan(std::string_view entry) {
@@ -601,7 +632,7 @@ int find_stored_plan(std::string_view entry) {
     if (std::string_view(stored_plans[i].name).size() >= entry.size() &&
         same(std::string_view(stored_plans[i].name).substr(0, entry.size()), entry))
       return i;
-  return 0;
+  return list_plan_by_name(entry);
 }
 
 bool stored_plan_refused(std::string_view entry) {

@@ -390,16 +390,25 @@ TEST(RefusedFiles, EveryRefusedOrCutFileOrRowIsTold) {
        }),
        "File '<root>/vek/flightplans/KSEA\\KPDX.RTE' refused: not a plan name"},
       {"a plans folder of more refused entries than a listing opens",
-       listed_twice([](const SimFolder& sim) {
+       [](const SimFolder& sim) {
          sim.make_dir("vek/flightplans");
          for (int i = 0; i < 2 * (STORED_PLAN_CAPACITY - 2) + 10; ++i) {
            char name[48];
            std::snprintf(name, sizeof name, "/vek/flightplans/F%04d.RTE", i);
            ASSERT_EQ(mkfifo((sim.root() + name).c_str(), 0600), 0);
          }
-         // The plan past them is never reached.
-         sim.write("vek/flightplans/Z.RTE", "[FlightPlan]\nKSEA APT 47.449 -122.309\n");
-       }),
+         sim.write("vek/flightplans/Z.RTE", "[FlightPlan]\nKSEA APT 47.449 -122.309\nKPDX APT 45.588 -122.597\n");
+         list_plan_files();
+         list_plan_files();
+         EXPECT_EQ(stored_plan_count, 1);
+         // The plan past them is not listed, but found by its name, as CO ROUTE asks for it.
+         const int row = find_stored_plan("Z");
+         ASSERT_EQ(row, 1);
+         EXPECT_STREQ(stored_plans[row].name, "Z.RTE");
+         EXPECT_STREQ(stored_plans[row].last_ident, "KPDX");
+         EXPECT_STREQ(stored_plans[2].name, "NEW FPL");
+         EXPECT_EQ(load_plan_file(stored_plans[row].name, 0), 1);
+       },
        "Plans folder '<root>/vek/flightplans/': entries past the first 604 opened not listed"},
       {"four hundred plan names no load finds, listed twice",
        [](const SimFolder& sim) {
