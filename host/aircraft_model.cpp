@@ -308,6 +308,8 @@ void AircraftModel::touch_down() {
   // Only on that runway: a localizer tuned for another leaves the heading as it is.
   if (along < -RUNWAY_CAPTURE_NM || along > length || std::fabs(off) > RUNWAY_CAPTURE_NM) return;
   rollout_.centre_line = true;
+  // The other end's localizer (on the same frequency, and nearer) gives the same line.
+  if (std::fabs(wrap180(course - s_.heading_true)) > 90.0) course = wrap360(course + 180.0);
   rollout_.lat = st.lat;
   rollout_.lon = st.lon;
   rollout_.course = course;

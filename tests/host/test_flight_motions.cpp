@@ -52,6 +52,20 @@ void place_on_final(AircraftModel& m, double nm, double offset_deg = 0.0) {
   m.refresh();
 }
 
+// The runway's centre line: the threshold to the far one (28L), 11,000 ft, flat-earth NM.
+constexpr double END_LAT = 45.5884, END_LON = -122.5839, LENGTH_FT = 11000, FT_PER_NM = 6076.12;
+const double K = std::cos(THR_LAT * M_PI / 180.0);
+const double EX = (END_LON - THR_LON) * 60.0 * K, EY = (END_LAT - THR_LAT) * 60.0, LEN = std::hypot(EX, EY);
+const double RUNWAY_TRUE = std::atan2(EX, EY) * 180.0 / M_PI;
+
+// Feet along the runway from the threshold, and right of its centre line.
+double along(const AircraftModel& m) {
+  return ((m.state().lon - THR_LON) * 60.0 * K * EX + (m.state().lat - THR_LAT) * 60.0 * EY) / LEN * FT_PER_NM;
+}
+double right(const AircraftModel& m) {
+  return ((m.state().lon - THR_LON) * 60.0 * K * EY - (m.state().lat - THR_LAT) * 60.0 * EX) / LEN * FT_PER_NM;
+}
+
 }  // namespace
 
 TEST(FlightMotions, RollAndClimbRateLagTheCommandsTheCuesShow) {
@@ -190,18 +204,6 @@ TEST(FlightMotions, ApproachHoldCapturesTheLocalizerThenTheGlideslopeAndLandsOnT
       {"150 kt, the autopilot alone", 150, false, 0, 0},
       {"150 kt, 15 kt across from the left", 150, true, 10, 15},
   };
-  // The runway's centre line: this threshold to the far one (28L), 11,000 ft.
-  constexpr double END_LAT = 45.5884, END_LON = -122.5839, LENGTH_FT = 11000, FT_PER_NM = 6076.12;
-  const double k = std::cos(THR_LAT * M_PI / 180.0);
-  const double ex = (END_LON - THR_LON) * 60.0 * k, ey = (END_LAT - THR_LAT) * 60.0, len = std::hypot(ex, ey);
-  const double runway_true = std::atan2(ex, ey) * 180.0 / M_PI;
-  // Feet along the runway from the threshold, and right of its centre line.
-  auto along = [&](const AircraftModel& m) {
-    return ((m.state().lon - THR_LON) * 60.0 * k * ex + (m.state().lat - THR_LAT) * 60.0 * ey) / len * FT_PER_NM;
-  };
-  auto right = [&](const AircraftModel& m) {
-    return ((m.state().lon - THR_LON) * 60.0 * k * -ey + (m.state().lat - THR_LAT) * 60.0 * ex) / len * -FT_PER_NM;
-  };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     AircraftModel m;
@@ -262,7 +264,7 @@ TEST(FlightMotions, ApproachHoldCapturesTheLocalizerThenTheGlideslopeAndLandsOnT
     EXPECT_LT(along(m), LENGTH_FT - 1000.0);
     EXPECT_LT(widest, 30.0);  // within a 150-ft runway's middle
     EXPECT_LT(std::fabs(right(m)), 5.0);
-    EXPECT_LT(std::fabs(std::remainder(s.heading_true - runway_true, 360.0)), 0.5);
+    EXPECT_LT(std::fabs(std::remainder(s.heading_true - RUNWAY_TRUE, 360.0)), 0.5);
     EXPECT_LT(s.engines[0].power, simhost::ENGINE_IDLE_POWER + 0.5);
     // It stands; the flight director switched off and on again arms the take-off at a
     // take-off speed.
@@ -274,4 +276,29 @@ TEST(FlightMotions, ApproachHoldCapturesTheLocalizerThenTheGlideslopeAndLandsOnT
     fly(m, 10.0);
     EXPECT_EQ(s.ias_kt > 10.0, row.ias > 1.1 * s.vs1_kt);
   }
+}
+
+// Touching down long on 10R, nearer the far threshold, whose localizer 28L shares the
+// frequency: the rollout follows the same centre line in the direction landed.
+TEST(FlightMotions, ALandingLongRollsOnInItsOwnDirection) {
+  AircraftModel m;
+  auto& s = m.state();
+  s.altitude_ft = 41;
+  s.ground_elevation_ft = 31;
+  s.ias_kt = 140;
+  s.vs_fpm = -600;
+  tune_kpdx_10r(m);
+  place_on_final(m, -1.2);  // 1.2 NM past the threshold of an 1.8 NM runway
+  ASSERT_EQ(m.nav1().station.course_deg, 265.0);
+  const double heading = s.heading_true, touchdown = along(m);
+  fly(m, 2.0);
+  ASSERT_TRUE(s.on_ground);
+  for (int i = 0; i < 18 * 60 && s.ias_kt > 0.0; ++i) {
+    m.step(1.0 / 18.0);
+    EXPECT_LT(std::fabs(std::remainder(s.heading_true - heading, 360.0)), 12.0);
+  }
+  EXPECT_EQ(s.ias_kt, 0.0);
+  EXPECT_GT(along(m), touchdown + 1000.0);
+  EXPECT_LT(std::fabs(right(m)), 30.0);
+  EXPECT_LT(std::fabs(std::remainder(s.heading_true - RUNWAY_TRUE, 360.0)), 1.0);
 }
