@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -73,10 +74,34 @@ bool is_text_line(std::string_view line) {
 bool config_line_reads(std::string_view line) {
   if (!is_text_line(line)) return false;
   size_t first = skip_white(line);
-  return first == line.size() || line[first] == ';' || line[first] == '[' || line.find('=') != std::string_view::npos;
+  // A blank line proves nothing: any binary holds two line ends in a row.
+  return first < line.size() && (line[first] == ';' || line[first] == '[' || line.find('=') != std::string_view::npos);
 }
 
 void post_unread_file(const std::string& path) { post_file_refusal(path, "no line reads"); }
+
+bool refuse_binary_file(std::FILE* file, const std::string& path) {
+  char chunk[65536];
+  bool nul = false;
+  for (size_t n; !nul && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) nul = std::memchr(chunk, '\0', n) != nullptr;
+  std::rewind(file);
+  if (nul) post_file_refusal(path, "not a text file");
+  return nul;
+}
+
+bool config_file_reads(std::FILE* file, size_t line_limit, const std::string& path) {
+  if (refuse_binary_file(file, path)) return false;
+  std::string line;
+  bool lines = false, reads = false;
+  while (!reads && read_limited_line(file, line_limit, line)) {
+    lines = true;
+    reads = config_line_reads(line);
+  }
+  std::rewind(file);
+  // Every setting back at its default without a word would pass for a file read.
+  if (lines && !reads) post_unread_file(path);
+  return reads || !lines;
+}
 
 int32_t config_int(std::string_view text) {
   size_t i = skip_white(text);

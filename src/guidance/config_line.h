@@ -39,11 +39,18 @@ bool read_limited_line(std::FILE* file, size_t limit, std::string& line, bool* e
 // True when `line` reads as a line of a text file: no control byte but the tab (a file in
 // UTF-16 or UTF-32, a binary or NUL-filled file, holds them on every line).
 bool is_text_line(std::string_view line);
-// True when `line` reads as a line of the settings grammar: a text line that is blank, a
-// comment, a section or holds a "=".
+// True when `line` reads as a line of the settings grammar: a text line that is a comment,
+// a section or holds a "=" (a blank line does not).
 bool config_line_reads(std::string_view line);
 // Tells a file that held lines of which none read: "File '<path>' refused: no line reads".
 void post_unread_file(const std::string& path);
+// True, with "File '<path>' refused: not a text file" told, when `file` holds a NUL byte (a
+// picture, a program, a file in UTF-16 or UTF-32); leaves the file at its start.
+bool refuse_binary_file(std::FILE* file, const std::string& path);
+// Whether the settings file `file` is to be read: no NUL byte, and a line (of at most
+// `line_limit` bytes) reads, or it holds none; otherwise its refusal is told by `path`.
+// Leaves the file at its start.
+bool config_file_reads(std::FILE* file, size_t line_limit, const std::string& path);
 
 enum ConfigType : int32_t {
   CFG_INT,           // decimal number truncated, as CFG_INT_OF_FLOAT (guards on the whole number)

@@ -150,10 +150,7 @@ int32_t read_perf_tables(std::FILE* file, int32_t* dropped_rows, bool* unread) {
     }
     std::string_view words[perf_max_columns];
     size_t n = split_words(line, words);
-    if (n == 0) {
-      reads = reads || text;
-      continue;
-    }
+    if (n == 0) continue;  // a blank line proves nothing: any binary holds two line ends in a row
     bool ok = true;
     switch (section) {
       case SECTION_CLIMB:
@@ -191,6 +188,10 @@ void load_aircraft_perf_file() {
   }
   int32_t dropped = 0;
   bool unread = false;
+  if (file && refuse_binary_file(file, path)) {
+    std::fclose(file);
+    file = nullptr;
+  }
   int32_t refused = read_perf_tables(file, &dropped, &unread);
   if (file) std::fclose(file);
   // LEGS without a prediction and PERF INIT's default level would pass for tables read.

@@ -56,8 +56,9 @@ void load_aircraft_perf_file();
 // "<PerformanceData> '<n>' lines skipped as out of range". Rows past a table's capacity
 // are counted into `dropped` (when given); the load posts
 // "<PerformanceData> '<n>' rows dropped at capacity". `unread` (when given) tells whether the
-// file held lines of which none read (a blank, a comment, a section, a row taken); the load
-// then posts "File '<path>' refused: no line reads".
+// file held lines of which none read (a comment, a section, a row taken; a blank line does
+// not count); the load then posts "File '<path>' refused: no line reads". The load refuses a
+// file with a NUL byte before it is read ("File '<path>' refused: not a text file").
 int32_t read_perf_tables(std::FILE* file, int32_t* dropped = nullptr, bool* unread = nullptr);
 
 // Index (1..count) of the row whose altitude (column 1) is nearest to `altitude`, the

@@ -249,6 +249,11 @@ TEST(RefusedFiles, EveryTextFileTakesEveryLineEndAndAByteOrderMark) {
 // Every refused or cut file or row is told once, by name: a plan that is no regular file
 // where a unit asks for it, a navigation file's last line cut inside its number, performance
 // rows past their capacity, a parking stand cut or short, a log the disk has no room for.
+namespace {
+// The first bytes of a PNG picture.
+const std::string kPicture("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0", 29);
+}  // namespace
+
 TEST(RefusedFiles, EveryRefusedOrCutFileOrRowIsTold) {
   struct Row {
     const char* what;
@@ -349,7 +354,7 @@ TEST(RefusedFiles, EveryRefusedOrCutFileOrRowIsTold) {
          read_vek_cfg();
          EXPECT_EQ(TransAlt, 18000);
        },
-       "File '<root>/vek/vek.cfg' refused: no line reads"},
+       "File '<root>/vek/vek.cfg' refused: not a text file"},
       {"an aircraft file filled with NULs",
        [](const SimFolder& sim) {
          sim.write("vek/Aircraft/Zeros.cfg", std::string(4096, '\0'));
@@ -358,7 +363,7 @@ TEST(RefusedFiles, EveryRefusedOrCutFileOrRowIsTold) {
          read_aircraft_config();
          aircraft_name.clear();
        },
-       "File '<root>/vek/Aircraft/Zeros.cfg' refused: no line reads"},
+       "File '<root>/vek/Aircraft/Zeros.cfg' refused: not a text file"},
       {"performance tables in UTF-32",
        [](const SimFolder& sim) {
          std::string utf32 = std::string("\xFF\xFE\0\0", 4);
@@ -368,7 +373,39 @@ TEST(RefusedFiles, EveryRefusedOrCutFileOrRowIsTold) {
          load_aircraft_perf_file();
          EXPECT_EQ(perf_climb_count, 0);
        },
-       "File '<root>/vek/Aircraft/perf.txt' refused: no line reads"},
+       "File '<root>/vek/Aircraft/perf.txt' refused: not a text file"},
+      {"settings replaced by a picture",
+       [](const SimFolder& sim) {
+         sim.write("vek/vek.cfg", kPicture + "\nTransAlt=12000\n");
+         settings_loaded = 0;
+         read_vek_cfg();
+         EXPECT_EQ(TransAlt, 18000);  // nothing of it taken
+       },
+       "File '<root>/vek/vek.cfg' refused: not a text file"},
+      {"an aircraft file replaced by a program",
+       [](const SimFolder& sim) {
+         sim.write("vek/Aircraft/Twinjet.cfg", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\n\nV1=120\n", 19));
+         aircraft_config_loaded = 0;
+         aircraft_name = "Twinjet";
+         read_aircraft_config();
+         aircraft_name.clear();
+       },
+       "File '<root>/vek/Aircraft/Twinjet.cfg' refused: not a text file"},
+      {"performance tables replaced by a picture",
+       [](const SimFolder& sim) {
+         sim.write("vek/Aircraft/Twinjet_perf.txt", kPicture + "\n[CLIMB]\n5000 300 2000 3000\n");
+         PerformanceData = "Twinjet_perf.txt";
+         load_aircraft_perf_file();
+         EXPECT_EQ(perf_climb_count, 0);
+       },
+       "File '<root>/vek/Aircraft/Twinjet_perf.txt' refused: not a text file"},
+      {"settings of control bytes between blank lines",
+       [](const SimFolder& sim) {
+         sim.write("vek/vek.cfg", "\x1b\x7f\x01\n\n\x02\x03=\x04\n\r\n");
+         settings_loaded = 0;
+         read_vek_cfg();
+       },
+       "File '<root>/vek/vek.cfg' refused: no line reads"},
       {"a plans folder that is a file",
        listed_twice([](const SimFolder& sim) { sim.write("vek/flightplans", "KSEA APT 47.449 -122.309\n"); }),
        "File '<root>/vek/flightplans' refused: not a folder"},
