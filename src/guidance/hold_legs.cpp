@@ -45,6 +45,8 @@ double corner_lat[5], corner_lon[5];
 int32_t parallel_entry = 0;
 // A teardrop entry's offset leg under way: 1, else 0.
 int32_t teardrop_entry = 0;
+// An exit asked in an entry: 1 turning back toward the fix, 2 headed for it; 0 none.
+int32_t hold_return = 0;
 // The entry flown into the first hold (HOLD_ENTRY_*), 0 before its fix.
 int32_t hold_entry_flown = 0;
 int32_t hold_speed_sent = 0;
@@ -177,6 +179,7 @@ void forget_flown_hold() {
   holding_active = 0;
   parallel_entry = 0;
   teardrop_entry = 0;
+  hold_return = 0;
   hold_entry_flown = 0;
   hold_pattern_leg = 0.0;
   end_hold_speed();
@@ -271,6 +274,21 @@ void fly_hold_pattern() {
   measure_corner();
   // An exit executed in the hold is flown as one asked ahead: the racetrack until the fix.
   if (h.exit_at_fix == 1 && holding_active > 0 && hold_exit_state != 3) hold_exit_state = 2;
+  // An exit asked in a parallel or teardrop entry: the entry is not flown on; the aircraft
+  // turns back to the fix the short way, at the holding speed, and leaves the hold there
+  // (flying the entry out first took it miles beyond the fix and back).
+  if (hold_exit_asked() && (parallel_entry != 0 || teardrop_entry != 0)) {
+    parallel_entry = 0;
+    teardrop_entry = 0;
+    hold_return = 1;
+    holding_active = 1;
+    hold_corner_prev = 4;
+    hold_exit_state = 3;
+  }
+  double fix_dist = 0.0, fix_course = 0.0;
+  compute_gc_distance_course(present_lat, present_lon, h.lat, h.lon, fix_dist, fix_course);
+  const bool fix_ahead = course_difference(fix_course, ground_track + magvar) < 90.0;
+  if (hold_return == 1 && fix_ahead) hold_return = 2;
   // A parallel entry ends on the inbound course, which is then flown to the fix.
   if (parallel_entry == 1 && u <= near_u) parallel_entry = 2;
   if (parallel_entry == 2 && u >= near_u && v > 0.0) {
@@ -284,8 +302,10 @@ void fly_hold_pattern() {
     holding_active = 4;
     hold_corner_prev = 3;
   }
-  bool reached = parallel_entry == 0 && teardrop_entry == 0 && holding_active > 0 &&
-                 corner_passed(holding_active, leg, u, v);
+  // Turned back to the fix, it is passed once beside or behind the aircraft.
+  const bool returned = hold_return == 2 && (!fix_ahead || fix_dist < 0.5);
+  bool reached = returned || (parallel_entry == 0 && teardrop_entry == 0 && holding_active > 0 &&
+                              corner_passed(holding_active, leg, u, v));
   if (reached) {
     if (hold_exit_state == 2 && holding_active == 1) hold_exit_state = 3;
     if (hold_exit_state == 3) {
@@ -298,8 +318,6 @@ void fly_hold_pattern() {
       return;
     }
   }
-  double fix_dist = 0.0, fix_course = 0.0;
-  compute_gc_distance_course(present_lat, present_lon, h.lat, h.lon, fix_dist, fix_course);
   if (reached || (holding_active == 0 && fix_dist <= wpt_change_dist)) {
     if (holding_active == 0) {
       holds_changed = 1;
@@ -323,7 +341,8 @@ void fly_hold_pattern() {
   }
   if (holding_active == 0 && fix_dist < ground_speed / 30.0) send_hold_speed();
   if (holding_active == 0) return;
-  double course = parallel_entry != 0   ? parallel_entry_course(f, leg, u, v)
+  double course = hold_return != 0      ? fix_course
+                  : parallel_entry != 0 ? parallel_entry_course(f, leg, u, v)
                   : teardrop_entry != 0 ? teardrop_course(f, leg, u, v)
                                         : segment_course(f, holding_active, leg, u, v);
   hold_hdg_cmd = magnetic_course(finite_or(std::fmod(course + 720.0, 360.0), 360.0));
@@ -334,6 +353,6 @@ void fly_hold_pattern() {
 }
 
 void keep_hold_legs_state(LoadState& state) {
-  state.keep(corner_lat, corner_lon, parallel_entry, teardrop_entry, hold_entry_flown, hold_speed_sent,
+  state.keep(corner_lat, corner_lon, parallel_entry, teardrop_entry, hold_return, hold_entry_flown, hold_speed_sent,
              hold_speed_asked);
 }

@@ -53,7 +53,8 @@ std::vector<TrackRow>::const_iterator passed(const std::vector<TrackRow>& rows, 
 
 // EXIT HOLD executed anywhere in the racetrack (Smiths at FOURT, the MCU's second HOLD
 // press at DUBYA): the racetrack is flown on and the hold is left over the fix, wherever
-// the aircraft was when the pilot asked.
+// the aircraft was when the pilot asked. Asked in a parallel entry, before the fix or on
+// its outbound leg, the entry is not flown on: the aircraft goes back to the fix at once.
 TEST(LnavFlows, HoldIsLeftAtItsFix) {
   constexpr Fix kDubya{"DUBYA", 46.58, -122.76};
   const std::string hold_at_fourt =
@@ -69,7 +70,14 @@ TEST(LnavFlows, HoldIsLeftAtItsFix) {
     const char* wait;                  // flown in the hold before the exit
     std::string exit;
     Fix fix;
+    double farthest = 0.0;  // NM from the fix after the exit until it is passed; 0 the lap's
+    double within_s = 1e9;  // the fix passed this soon after the exit
   };
+  const std::string parallel_at_fourt =
+      "run 13m\nclick SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n"
+      "type SMITHS_FMS 314/R\nclick SMITHS_FMS 17\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
+  std::vector<std::string> parallel_route = kProcedureRoute;
+  parallel_route.push_back(parallel_at_fourt);
   const std::vector<std::string> smiths_route = [&] {
     std::vector<std::string> v = kProcedureRoute;
     v.push_back(hold_at_fourt);
@@ -80,6 +88,10 @@ TEST(LnavFlows, HoldIsLeftAtItsFix) {
       {"Smiths, in the turn at the far end", "panel.cfg", smiths_route, "run 680s", smiths_exit, kFourt},
       {"Smiths, on the inbound leg", "panel.cfg", smiths_route, "run 800s", smiths_exit, kFourt},
       {"MCU, on the outbound leg", "mcu_panel.cfg", mcu_route, "run 760s", "click MCU 5\nrun 2f", kDubya},
+      {"Smiths 314/R, 0.9 NM before the fix, the parallel entry begun", "panel.cfg", parallel_route, "run 413s",
+       smiths_exit, kFourt, 1.5, 30.0},
+      {"Smiths 314/R, 4.2 NM out on the parallel entry's outbound leg", "panel.cfg", parallel_route, "run 488s",
+       smiths_exit, kFourt, 7.0, 200.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,15 +106,15 @@ TEST(LnavFlows, HoldIsLeftAtItsFix) {
     auto at = passed(rows, c.fix.ident, exec_t);
     ASSERT_NE(at, rows.end());
     EXPECT_LT(nm(at->lat, at->lon, c.fix.lat, c.fix.lon), 1.0) << "passed at t " << at->t;
+    EXPECT_LT(at->t - exec_t, c.within_s) << "passed after the exit";
     // Until then the racetrack: never farther from the fix than in the lap before.
-    double lap = 0.0;
+    double lap = 0.0, farthest = 0.0;
     for (auto it = rows.begin(); it != at; ++it) {
       double d = nm(it->lat, it->lon, c.fix.lat, c.fix.lon);
       if (it->t > exec_t - 400.0 && it->t <= exec_t) lap = std::max(lap, d);
-      if (it->t > exec_t) {
-        EXPECT_LT(d, lap + 1.0) << it->t;
-      }
+      if (it->t > exec_t) farthest = std::max(farthest, d);
     }
+    EXPECT_LT(farthest, c.farthest > 0.0 ? c.farthest : lap + 1.0) << "from the fix after the exit";
   }
 }
 
