@@ -20,7 +20,9 @@
 #include "flightplan/flight_plan.h"
 #include "flightplan/fpl_import.h"
 #include "flightplan/fpl_ops.h"
+#include "flightplan/state_reset.h"
 #include "module/host_services.h"
+#include "module/load_state.h"
 #include "module/module_files.h"
 #include "module/module_messages.h"
 #include "module/module_paths.h"
@@ -560,8 +562,49 @@ static bool list_plan(const std::string& folder, const std::string& fn, StoredPl
   return true;
 }
 
+// The listing as last read, and what tells that its folder changed since: a folder of many
+// plans is read again only then, not at each press. A listing read within a second of its
+// folder's last change is read again, as a change in that second may leave the folder's time
+// as it was.
+struct PlanListing {
+  bool kept = false;
+  std::string folder;
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec changed {};  // the folder's last change
+  std::vector<StoredPlan> rows;  // the list, "NEW FPL" its last row
+  std::vector<std::string> refused;
+};
+static PlanListing plan_listing;
+
+void keep_plan_listing_state(LoadState& state) { state.keep(plan_listing); }
+
+// Whether the folder `folder` is as it was when the kept listing was read.
+static bool plan_listing_holds(const std::string& folder, const struct stat& st) {
+  return plan_listing.kept && plan_listing.folder == folder && st.st_dev == plan_listing.device &&
+         st.st_ino == plan_listing.inode && st.st_mtim.tv_sec == plan_listing.changed.tv_sec &&
+         st.st_mtim.tv_nsec == plan_listing.changed.tv_nsec;
+}
+
 void list_plan_files() {
   std::string folder = plan_folder_path();
+  struct stat folder_st {};
+  const bool folder_known = ::stat(folder.c_str(), &folder_st) == 0;
+  if (folder_known && plan_listing_holds(folder, folder_st)) {
+    stored_plan_count = static_cast<int32_t>(plan_listing.rows.size());
+    std::copy(plan_listing.rows.begin(), plan_listing.rows.end(), stored_plans + 1);
+    refused_plan_names = plan_listing.refused;
+    gnsxls_plan_list_pages = (stored_plan_count + 7) / 8;
+    return;
+  }
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  plan_listing = PlanListing();
+  plan_listing.kept = folder_known && now.tv_sec - folder_st.st_mtim.tv_sec > 1;
+  plan_listing.folder = folder;
+  plan_listing.device = folder_st.st_dev;
+  plan_listing.inode = folder_st.st_ino;
+  plan_listing.changed = folder_st.st_mtim;
   // Names only here: a file is looked at when it is listed.
   std::vector<std::pair<std::string, bool>> names = plan_folder_entries(folder);
   std::sort(names.begin(), names.end());
@@ -587,6 +630,10 @@ void list_plan_files() {
   fpl_set_text(e.name, kNewPlanRowName);
   fpl_set_text(e.first_ident, "NEXT FPL");
   gnsxls_plan_list_pages = (stored_plan_count + 7) / 8;
+  if (plan_listing.kept) {
+    plan_listing.rows.assign(stored_plans + 1, stored_plans + stored_plan_count + 1);
+    plan_listing.refused = refused_plan_names;
+  }
 }
 
 // A plan the listing did not reach (past the files it opens) found by its name in the folder,

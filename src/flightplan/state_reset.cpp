@@ -50,6 +50,7 @@ void reset_flightplan_state() {
            vnav_path_altitude, vnav_path_top_alt, vnav_path_gradient, climb_target_lat, climb_target_lon, tke_deg,
            xtk_nm, drift_deg, tke_side, xtk_side, drift_side, desired_track);
     keep_user_waypoints_state(s);
+    keep_plan_listing_state(s);
   });
 }
 

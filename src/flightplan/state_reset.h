@@ -7,3 +7,4 @@ void reset_flightplan_state();
 
 // Records the state a file keeps to itself.
 void keep_user_waypoints_state(LoadState& state);
+void keep_plan_listing_state(LoadState& state);

@@ -467,4 +467,16 @@ TEST_F(FplTest, AListingReadsOnlyTheEndsOfEachPlan) {
     EXPECT_EQ(load_plan_file(name, 0), row.loads ? 1 : 0) << name;
     EXPECT_EQ(module_message_count, row.loads ? 0 : 1) << name;
   }
+  // The folder is read again only when it changed: a press on an unchanged folder reads no
+  // plan; a plan saved into it is listed at the next.
+  std::filesystem::last_write_time(dir, std::filesystem::last_write_time(dir) - std::chrono::hours(1));
+  list_plan_files();
+  before = bytes_read_so_far();
+  list_plan_files();
+  EXPECT_LT(bytes_read_so_far() - before, 1024);
+  EXPECT_EQ(stored_plan_count, copies * 4 + 1);
+  EXPECT_STREQ(stored_plans[1].first_ident, "KSEA");
+  write_text(dir + "P999A.RTE", rte);
+  list_plan_files();
+  EXPECT_EQ(stored_plan_count, copies * 4 + 2);
 }
