@@ -49,6 +49,7 @@ void reset_sim_access_state() {
     s.keep(present_lat, present_lon, magvar, ground_speed, smoothed_airspeed, speed_trend, speed_history);
     // trace_file.cpp
     s.keep(trace_file_bytes);
+    keep_trace_file_state(s);
     keep_c17_mfd_commands_state(s);
     keep_module_files_state(s);
     keep_ipc_client_state(s);

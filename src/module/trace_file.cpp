@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
+#include <string>
 
+#include "module/load_state.h"
 #include "module/module_files.h"
 #include "module/module_paths.h"
 
@@ -18,6 +20,10 @@ using TraceClock = std::chrono::steady_clock;
 constexpr auto TRACE_FLUSH_INTERVAL = std::chrono::milliseconds(trace_file_flush_ms);
 constexpr size_t TRACE_BUFFER_BYTES = 64 << 10;
 TraceClock::time_point trace_flushed;
+// The path the file was opened at: a refusal met at a later flush names it, whatever the
+// simulator folder's path is by then (gone as the module unloads). Made before the closer,
+// it outlives it.
+std::string trace_path;
 // Closes the file when the module unloads.
 struct TraceFileCloser {
   ~TraceFileCloser() { close_trace_file(); }
@@ -26,7 +32,8 @@ struct TraceFileCloser {
 
 void open_trace_file() {
   if (trace_file) return;
-  trace_file = open_regular_file_for_write(vek_path("vek1.log"), false);
+  trace_path = vek_path("vek1.log");
+  trace_file = open_regular_file_for_write(trace_path, false);
   trace_file_bytes = 0;
   trace_flushed = TraceClock::now();
   if (trace_file) std::setvbuf(trace_file, nullptr, _IOFBF, TRACE_BUFFER_BYTES);
@@ -34,7 +41,7 @@ void open_trace_file() {
 
 void close_trace_file() {
   if (!trace_file) return;
-  close_written_file(trace_file, vek_path("vek1.log"));
+  close_written_file(trace_file, trace_path);
   trace_file = nullptr;
 }
 
@@ -64,8 +71,10 @@ void trace_line(const char* format, ...) {
     const int error = errno;
     std::fclose(trace_file);
     trace_file = nullptr;
-    post_write_failure(vek_path("vek1.log"), error);
+    post_write_failure(trace_path, error);
     return;
   }
   trace_file_bytes += static_cast<long>(len);
 }
+
+void keep_trace_file_state(LoadState& state) { state.keep(trace_path); }

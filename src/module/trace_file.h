@@ -19,3 +19,7 @@ void close_trace_file();
 // printf-style line (cut at 1023 characters, the last a line end); nothing happens while
 // the file is closed.
 void trace_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+class LoadState;
+// The path the file was opened at, for the layer's reset.
+void keep_trace_file_state(LoadState& state);

@@ -275,6 +275,19 @@ TEST(RefusedFiles, EveryRefusedOrCutFileOrRowIsTold) {
       EXPECT_TRUE(stored_plan_refused("X")) << kind;
     };
   };
+  // The trace opened, then `write` run with files bound to 8 bytes.
+  auto on_a_full_disk = [](void (*write)()) {
+    open_trace_file();
+    rlimit before {};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit full = before;
+    full.rlim_cur = 8;
+    auto handler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    write();
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, handler);
+  };
   // A plans folder made by `make`, listed twice: told once, nothing listed but "NEW FPL".
   auto listed_twice = [](void (*make)(const SimFolder&)) {
     return [make](const SimFolder& sim) {
@@ -489,20 +502,23 @@ TEST(RefusedFiles, EveryRefusedOrCutFileOrRowIsTold) {
        },
        "vek_apts.txt holds no record"},
       {"the trace on a full disk",
-       [](const SimFolder&) {
-         open_trace_file();
-         rlimit before {};
-         getrlimit(RLIMIT_FSIZE, &before);
-         rlimit full = before;
-         full.rlim_cur = 8;
-         auto handler = signal(SIGXFSZ, SIG_IGN);
-         setrlimit(RLIMIT_FSIZE, &full);
-         trace_line("frame one of the flight\n");
-         std::this_thread::sleep_for(std::chrono::milliseconds(trace_file_flush_ms + 10));
-         trace_line("frame two of the flight\n");  // the first line reaches the file
-         setrlimit(RLIMIT_FSIZE, &before);
-         signal(SIGXFSZ, handler);
+       [on_a_full_disk](const SimFolder&) {
+         on_a_full_disk([] {
+           trace_line("frame one of the flight\n");
+           std::this_thread::sleep_for(std::chrono::milliseconds(trace_file_flush_ms + 10));
+           trace_line("frame two of the flight\n");  // the first line reaches the file
+         });
          EXPECT_EQ(trace_file, nullptr);
+       },
+       "File '<root>/vek1.log' refused: disk full"},
+      {"the trace on a full disk, met as it closes without the folder's path",
+       [on_a_full_disk](const SimFolder& sim) {
+         on_a_full_disk([] {
+           trace_line("the last frame of the flight\n");
+           sim_root_path.clear();  // the module unloading
+           close_trace_file();
+         });
+         sim_root_path = sim.root();
        },
        "File '<root>/vek1.log' refused: disk full"},
       {"the waypoint log where its folder cannot be written",
