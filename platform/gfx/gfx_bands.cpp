@@ -141,7 +141,8 @@ class BandThreads {
     wake();
     // The display has nothing else to do meanwhile: it sleeps until the last band is drawn.
     for (int32_t left; (left = left_.load(std::memory_order_acquire)) != 0;)
-      if (!spun(SPIN, [&] { return left_.load(std::memory_order_acquire) == 0; })) left_.wait(left, std::memory_order_acquire);
+      if (!spun(SPIN, [&] { return left_.load(std::memory_order_acquire) == 0; }))
+        left_.wait(left, std::memory_order_acquire);
     keeper_ = nullptr;
     count_ = 0;
     points_.empty();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gfx/gfx_internal.h"
+#include "platform/gfx/gfx_kept_tables.h"
 
 namespace {
 

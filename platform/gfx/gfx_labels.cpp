@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "platform/gfx/gfx_internal.h"
+#include "platform/gfx/gfx_kept_tables.h"
 
 namespace {
 
