@@ -310,7 +310,7 @@ int32_t final_join_detour = -1;
 // lies ahead; where even a 45-degree join would come after the fix, and the track does
 // not meet the course aligned before it, the aircraft first flies out beside the extended
 // course (two turn radii off it, three beyond kEstablishedNm) until such a join lies
-// kEstablishedNm before the fix.
+// kEstablishedNm before the fix; a direct-to's fix is then flown to as drawn (false).
 bool final_join_heading(double look, double& heading) {
   constexpr double kEstablishedNm = 1.0;
   double final_course = 0.0, x = 0.0, u = 0.0;
@@ -335,6 +335,9 @@ bool final_join_heading(double look, double& heading) {
   // Begun and ended at different places: a turn toward the course may swing wide.
   const double join_at = u + std::fabs(x);
   if (on_final || aligned < 0.0 || join_at <= -kEstablishedNm) final_join_detour = -1;
+  // A direct-to is flown as drawn: where it cannot be joined before the fix the final is
+  // joined by the turn at the fix, never by a flight out beside it.
+  else if (join_at > 0.0 && dto_active == 1) return false;
   else if (join_at > 0.0) final_join_detour = fpl_active_index;
   if (final_join_detour == fpl_active_index) {
     along = -kEstablishedNm - 3.0 * r;

@@ -630,6 +630,10 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
   const Case cases[] = {
       {"Smiths R28L via BTG in the descent, FOURT 5 NM ahead", route("run 1120s"), {r28l_btg, "run 9m"},
        {"FOURT", "BTG", "KOLSE", "RW28L"}, {kGimic, kMarty}},
+      {"DIR INTC TOWNI with GIMIC active, 8.7 NM north of it at 7,000 ft", route("run 1347s"),
+       {"type SMITHS_FMS TOWNI\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
+        "run 6m"},
+       {"", "TOWNI", "RIVER", "RW10R"}, {kMarty}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
