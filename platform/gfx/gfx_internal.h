@@ -604,11 +604,11 @@ void gfx_draw_now(GfxGraphics* g, const GfxRasterCall& c);
 // Hands a drawing on to the pixels: drawn now, or kept with the graphics' bands to be
 // drawn band by band at the next gfx_bands_flush (gfx_bands.cpp).
 void gfx_draw(GfxGraphics* g, const GfxRasterCall& c);
-// Gives a graphics of an image tall enough, where the processor has cores to spare, its
+// Gives a graphics of an image tall enough, where threads to draw bands are asked for, its
 // bands; lets them go.
 void gfx_bands_open(GfxGraphics* g);
 void gfx_bands_close(GfxGraphics* g);
-// Draws what the graphics' bands keep, each band on a core of its own, and waits for them.
+// Draws what the graphics' bands keep, each band on a thread of its own, and waits for them.
 void gfx_bands_flush(GfxGraphics* g);
 // Ends the threads that draw the bands (their kept masks and fonts let go with them).
 void gfx_bands_stop();
