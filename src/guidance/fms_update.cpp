@@ -568,11 +568,14 @@ const SpeedSlot SPEED_SLOTS[] = {
     {.prev = &descent_mach_prev, .mach = &DescentMach, .ias = nullptr},
 };
 
+const SpeedRestriction* const RESTRICTION_SLOTS[] = {&climb_restriction, &descent_restriction};
+
 void empty_speed_slots() {
   for (const SpeedSlot& s : SPEED_SLOTS) *s.prev = -1.0;
+  for (const SpeedRestriction* r : RESTRICTION_SLOTS) *r->prev_kt = *r->prev_ft = -1.0;
 }
 
-// ERASE: the cost index and the speed targets return to their executed values.
+// ERASE: the cost index, the speed targets and restrictions return to their executed values.
 void restore_pre_change_values() {
   if (cost_index_prev >= 0) CostIndex = cost_index_prev;
   cost_index_prev = -1;
@@ -581,6 +584,11 @@ void restore_pre_change_values() {
       if (s.mach) *s.mach = *s.prev;
       else *s.ias = key_param(*s.prev, *s.ias);
     }
+  }
+  for (const SpeedRestriction* r : RESTRICTION_SLOTS) {
+    if (*r->prev_kt < 0.0) continue;
+    *r->kt = *r->prev_kt;
+    *r->ft = *r->prev_ft;
   }
   empty_speed_slots();
 }

@@ -110,6 +110,18 @@ extern int32_t CostIndex;                    // -1 not set, else 0..200
 extern double climb_ias_prev, climb_mach_prev;
 extern double cruise_ias_prev, cruise_mach_prev;
 extern double descent_ias_prev, descent_mach_prev;
+// Speed restrictions (knots, feet) from before they were changed within a modification;
+// -1 = none. ERASE restores them; ERASE and EXEC empty them.
+extern double clb_rest_prev_kt, clb_rest_prev_ft;
+extern double desc_rest_prev_kt, desc_rest_prev_ft;
+// A speed restriction with its slots.
+struct SpeedRestriction {
+  double* kt;
+  double* ft;
+  double* prev_kt;
+  double* prev_ft;
+};
+extern const SpeedRestriction climb_restriction, descent_restriction;
 extern int32_t EngThrust;                    // thousands of pounds
 extern double FPA;                           // 0: use the rates
 extern double HoldLegMins;                   // 1.0

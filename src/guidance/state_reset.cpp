@@ -76,6 +76,7 @@ void reset_guidance_state() {
            perf_descent_count, perf_altitude, perf_altitude_count);
     // settings.cpp
     s.keep(climb_ias_prev, climb_mach_prev, cruise_ias_prev, cruise_mach_prev, descent_ias_prev, descent_mach_prev);
+    s.keep(clb_rest_prev_kt, clb_rest_prev_ft, desc_rest_prev_kt, desc_rest_prev_ft);
     s.keep(sim_version, settings_loaded, aircraft_config_loaded, ArmPauseAtTod, PauseAtTod,
            ArmPauseAtDistFromDest, PauseAtDistFromDest, pause_dist_from_dest, DispAppPtrnAlts, DispETALocalTime,
            DispPrevWpt, DrawBodArcOnP1000MFD, DrawBodArcOnEFS50EHSI, DrawTcasWindowOnP1000MFD, EadiDualCue,

@@ -141,12 +141,17 @@ TEST_F(EconPagesTest, EraseReturnsTheTargetsToTheExecutedValues) {
   put("290/.74", "L2");
   put("40", "L2");  // refused: the slots stay
   EXPECT_EQ(bottom(), "INVALID ENTRY");
+  ClbSpdRest = 250;
+  ClbAltRest = 10000;
+  put("240/8000", "L3");  // within the modification
   open(SMITHS_PAGE_ECON_CRZ);
   put("300", "L2");
   put("FL330", "L1");
   EXPECT_EQ(at(0, 198), "< ERASE");
   put("", "L6");
   EXPECT_EQ(fpl_changed_state, 3);
+  EXPECT_DOUBLE_EQ(ClbSpdRest, 250);
+  EXPECT_DOUBLE_EQ(ClbAltRest, 10000);
   EXPECT_EQ(ClimbIas, 282);
   EXPECT_DOUBLE_EQ(ClimbMach, 0.78);
   EXPECT_EQ(CruiseTas, 420);
@@ -158,6 +163,12 @@ TEST_F(EconPagesTest, EraseReturnsTheTargetsToTheExecutedValues) {
   put("320", "L2");
   put("", "L6");
   EXPECT_EQ(CruiseTas, 310);
+  open(SMITHS_PAGE_ECON_CLB);
+  put("240/9000", "L3");  // taken at once, with no modification open
+  EXPECT_EQ(fpl_changed_state, 3);
+  put("290", "L2");
+  put("", "L6");
+  EXPECT_DOUBLE_EQ(ClbAltRest, 9000);
 }
 
 TEST_F(EconPagesTest, PauseAtTopOfDescentOnlyWhileArmed) {
@@ -296,6 +307,7 @@ TEST_F(EconPagesTest, DescentEntriesPauseAndTheFixedForecastForm) {
   put("/.74", "L2");
   EXPECT_DOUBLE_EQ(DescentMach, 0.74);
   EXPECT_EQ(at(5, 66), "275 / 0.74");
+  const double executed_rest = DescSpdRest;
   put("240/10000", "L3");
   EXPECT_DOUBLE_EQ(DescSpdRest, 240);
   EXPECT_EQ(at(0, 198), "< ERASE");
@@ -307,6 +319,7 @@ TEST_F(EconPagesTest, DescentEntriesPauseAndTheFixedForecastForm) {
   EXPECT_EQ(at(0, 165), "PAUSE 20 NM From (KPDX)(ON)");
   press("L6");
   EXPECT_DOUBLE_EQ(DescentMach, 0.0);
+  EXPECT_DOUBLE_EQ(DescSpdRest, executed_rest);
   press("R6");
   EXPECT_EQ(smiths_page, SMITHS_PAGE_PROGRESS);
   EXPECT_EQ(smiths_progress_page_no, 2);

@@ -22,10 +22,10 @@ class EntryRanges : public CduTest {
     smiths_perf_page_no = sub_page;
     frames(1);
   }
-  // Sets the scratchpad as typed (signs included) and presses `key`.
+  // Sets the scratchpad as typed (signs included) and presses `key`, the answer to the
+  // entry before still in the message line as the pilot types over it.
   void put(const std::string& text, const std::string& key) {
     smiths_scratchpad = text;
-    smiths_scratchpad_msg.clear();
     press(key);
   }
   // Taken: the scratchpad emptied, no message. Refused: INVALID ENTRY, the entry kept.
@@ -72,6 +72,7 @@ TEST_F(EntryRanges, PerfInitStoresTheNumberItShows) {
   const NumberCase cases[] = {
       {"350.5", "R1", false, &cruise_alt_ft, 0, "", 222, 33},
       {"350", "R1", true, &cruise_alt_ft, 35000, "FL350", 222, 33},
+      {"350", "L1", false, &cruise_alt_ft, 35000, "FL350", 222, 33},  // the gross weight takes no entry
       {"3E4", "R1", false, &cruise_alt_ft, 35000, "FL350", 222, 33},
       {"0X1F", "R1", false, &cruise_alt_ft, 35000, "FL350", 222, 33},
       {"0.5", "R1", false, &cruise_alt_ft, 35000, "FL350", 222, 33},
@@ -198,6 +199,9 @@ TEST_F(EntryRanges, PerfLimitsInFlight) {
       {"200/.050", "R1", false, 210, 0.5},  {"040/.700", "R1", false, 210, 0.5},
       {"321/.790", "R1", false, 210, 0.5},  {"999/.790", "R1", false, 210, 0.5},
       {"260/.79", "R1", true, 210, 0.5},
+      // Lines that take no entry refuse one.
+      {"250/.78", "R4", false, 210, 0.5},   {"260/.79", "R1", true, 210, 0.5},
+      {"250/.78", "L1", false, 210, 0.5},
   };
   for (const LimitCase& c : cases) {
     put(c.entry, c.key);

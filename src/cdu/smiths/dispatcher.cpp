@@ -25,6 +25,19 @@ bool smiths_plan_mode_shown() {
          proline4_mfd_format == 2;
 }
 
+namespace {
+// Runs the page shown. An entry the page took (the scratchpad emptied by a line key)
+// answers whatever the message line still held from before: that message goes with it.
+void smiths_run_page(GaugeSurface* rec, GfxGraphics* g) {
+  SmithsPageFn page = smiths_page_renderer(smiths_page);
+  if (!page) return;
+  const bool entry = smiths_pending_lsk != 0 && !smiths_scratchpad.empty();
+  const std::string message = smiths_scratchpad_msg;
+  page(rec, g);
+  if (entry && smiths_scratchpad.empty() && smiths_scratchpad_msg == message) smiths_scratchpad_msg.clear();
+}
+}  // namespace
+
 SmithsPageFn smiths_page_renderer(int32_t page) {
   switch (page) {
     case SMITHS_PAGE_STORED_PLANS: return smiths_fms_stored_plans_page_draw;
@@ -69,7 +82,7 @@ void smiths_fms_draw(GaugeSurface* rec, DeviceContext dc, int32_t width, int32_t
   gfx_set_smoothing(g, GFX_SMOOTHING_HIGH_QUALITY);
   gfx_clear(g, COLOUR_TRANSPARENT);
   if (!smiths_plan_mode_shown() && plan_center_index >= 1) plan_center_index = 0;
-  if (SmithsPageFn page = smiths_page_renderer(smiths_page)) page(rec, g);
+  smiths_run_page(rec, g);
   clear_cdu_key_flags();
   gfx_delete(g);
 }
@@ -83,7 +96,7 @@ void smiths_fms_draw_with_update(GaugeSurface* rec, GfxGraphics* g) {
   // The update that follows runs a full step unless the tick happens to be 99.
   sim_tick_prev = 99;
   fms_update();
-  if (SmithsPageFn page = smiths_page_renderer(smiths_page)) page(rec, g);
+  smiths_run_page(rec, g);
   clear_cdu_key_flags();
 }
 

@@ -28,7 +28,7 @@ const SpeedTarget DESCENT_TARGET = {
 void des_key() {
   switch (smiths_pending_lsk) {
     case 2: cdu_enter_target_speed(DESCENT_TARGET); break;
-    case 3: cdu_enter_speed_restriction(DescSpdRest, DescAltRest, ENVELOPE_NOT_CLIMB); break;
+    case 3: cdu_enter_speed_restriction(descent_restriction, ENVELOPE_NOT_CLIMB); break;
     case 5:
       if (ArmPauseAtDistFromDest != 1) break;
       if (PauseAtDistFromDest == 0) {

@@ -33,7 +33,7 @@ void clb_key() {
   switch (smiths_pending_lsk) {
     case 1: econ_cruise_alt_key(); break;
     case 2: cdu_enter_target_speed(CLIMB_TARGET); break;
-    case 3: cdu_enter_speed_restriction(ClbSpdRest, ClbAltRest, ENVELOPE_CLIMB); break;
+    case 3: cdu_enter_speed_restriction(climb_restriction, ENVELOPE_CLIMB); break;
     case LSK_L6: econ_erase_key(); break;
     case LSK_R6: econ_rta_key(); break;
     default: break;

@@ -55,7 +55,7 @@ void cdu_enter_target_speed(const SpeedTarget& t) {
   cdu_route_value_changed();
 }
 
-void cdu_enter_speed_restriction(double& speed, double& alt, int phase) {
+void cdu_enter_speed_restriction(const SpeedRestriction& r, int phase) {
   const std::string& s = smiths_scratchpad;
   if (s.empty()) return;
   // "250/10000": at least the phase's least speed below at least 1000 ft, in feet.
@@ -67,8 +67,13 @@ void cdu_enter_speed_restriction(double& speed, double& alt, int phase) {
                                     .flight_levels = false};
   SpeedAltitudeEntry e;
   if (s.find('/') < 3 || !read_speed_altitude(s, range, e)) return cdu_reject();
-  speed = e.kt;
-  alt = e.ft;
+  // Within a modification the restriction is part of it: ERASE returns to the one before.
+  if (fpl_changed_state == 4 && *r.prev_kt < 0) {
+    *r.prev_kt = *r.kt;
+    *r.prev_ft = *r.ft;
+  }
+  *r.kt = e.kt;
+  *r.ft = e.ft;
   smiths_scratchpad.clear();
 }
 

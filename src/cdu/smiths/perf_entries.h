@@ -30,8 +30,10 @@ struct SpeedTarget {
 // An empty scratchpad does nothing; a refused entry changes nothing, slots included.
 void cdu_enter_target_speed(const SpeedTarget& t);
 // "250/10000": the "/" at the fourth character or later, the phase's least speed to the
-// aircraft's limit below 1000 to 99998 ft. The route state is not stepped.
-void cdu_enter_speed_restriction(double& speed, double& alt, int phase);
+// aircraft's limit below 1000 to 99998 ft. The route state is not stepped; taken within
+// a modification, the slots keep the restriction from before it.
+struct SpeedRestriction;
+void cdu_enter_speed_restriction(const SpeedRestriction& r, int phase);
 
 // PERF INIT CRZ WIND: direction 0-360 degrees, speed 0-999 knots (0 shows dashes); false,
 // nothing stored, otherwise.

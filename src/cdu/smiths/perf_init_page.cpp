@@ -70,6 +70,11 @@ void enter_trans_alt() {
   smiths_scratchpad.clear();
 }
 
+// A line that takes no entry (a value the FMS works out, a fixed text, nothing) refuses one.
+void refuse_entry_on_label() {
+  if (!smiths_scratchpad.empty()) cdu_reject();
+}
+
 void init_key() {
   switch (smiths_pending_lsk) {
     case 3: enter_zfw(); break;
@@ -85,6 +90,8 @@ void init_key() {
       else smiths_page = SMITHS_PAGE_INIT_REF_INDEX;
       break;
     case LSK_R6: smiths_page = SMITHS_PAGE_TAKEOFF_REF; break;
+    case 1:
+    case 2: refuse_entry_on_label(); break;
     default: break;
   }
 }
@@ -150,6 +157,8 @@ void limits_key() {
   else if (k == LSK_R6) {
     smiths_page = SMITHS_PAGE_PROGRESS;
     smiths_progress_page_no = 2;
+  } else if (k != 0) {
+    refuse_entry_on_label();
   }
 }
 
