@@ -101,7 +101,8 @@ TEST_F(C17EngineTest, BothPagesReadTheSameRatiosFromIdleToTakeOffThrust) {
       {"set reverse 0\nset flight_director 0\nset on_ground 0\nset altitude 2000\nset ias 250\nset ap_master 1\nset ap_altitude 20000\n"
        "set ap_vs 3000\nset vs 3000\nset ap_airspeed 340\nrun 30s",
        "1.80"},
-      {"set fuel 0\nrun 20s", "1.00"},
+      // With the tanks dry the engines run down over half a minute.
+      {"set fuel 0\nrun 60s", "1.00"},
   };
   const double thrust_x[5] = {0, 20, 65, 155, 195};
   for (const Row& row : rows) {

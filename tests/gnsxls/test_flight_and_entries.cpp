@@ -376,7 +376,8 @@ TEST_F(GnsxlsFlightTest, SlowSpeedsAndNoFuelFlowLeaveTheFieldsDashed) {
       s.wind_speed_kt = true_airspeed - c.headroom;
       host_.run_seconds(1);
     }
-    host_.run_seconds(1);
+    // Engines whose tanks ran dry burn what their lines hold for a few seconds more.
+    host_.run_seconds(c.fuel > 0.0 ? 1 : 10);
     ASSERT_GT(ground_speed, 0.0);
     if (!c.times) {
       ASSERT_LT(ground_speed, 50.0);
