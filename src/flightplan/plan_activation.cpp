@@ -98,13 +98,21 @@ static void commit_mod(std::string& committed, std::string& mod) {
 
 // Edit record of the fix being flown (fpl_active_index) as the edits moved it, or of the
 // fixes entered directly before it, which are flown first; when the fix was deleted, the
-// next fix of the active route kept. -1 when the edit plan holds none of them.
+// same fix placed anew, else the next fix of the active route kept. -1 when the edit plan
+// holds none of them.
 static int flown_record_in_edit() {
   if (!fpl_valid_index(fpl_active_index, fpl_active_last) || fpl_active_index < 1) return -1;
   const int want = fpl_active_index + 1;
+  const FlightPlanWpt& flown = fpl_active[fpl_active_index];
   int j = -1;
   for (int i = 1; i <= fpl_edit_last && j < 0; ++i)
     if (fpl_edit[i].active_source == want) j = i;
+  // A procedure picked again put the fix being flown back as a record of its own: it is
+  // still the one flown, not the fixes placed before it.
+  for (int i = 1; i <= fpl_edit_last && j < 0; ++i)
+    if (fpl_edit[i].active_source == 0 && std::strcmp(fpl_edit[i].ident, flown.ident) == 0 &&
+        fpl_record_of_fix(fpl_edit, fpl_edit_last, flown, i) == i)
+      return i;
   for (int i = 1; i <= fpl_edit_last && j < 0; ++i)
     if (fpl_edit[i].active_source > want && !fpl_route_break(fpl_edit[i])) j = i;
   if (j < 0) return -1;

@@ -376,6 +376,17 @@ static int splice_legs(const FlightPlanWpt* recs, int n, int rm_from, int rm_to,
   return 1;
 }
 
+// The route's departure records [from, to) begin with the legs of the procedure picked
+// (the same SID, its transition kept when none is picked again): the route already holds it.
+static bool route_holds_legs(const FlightPlanWpt* recs, int n, int from, int to) {
+  if (from < 1 || n > to - from) return false;
+  for (int i = 0; i < n; ++i)
+    if (std::strcmp(fpl_edit[from + i].ident, recs[i].ident) != 0 ||
+        std::strcmp(fpl_edit[from + i].via, recs[i].via) != 0)
+      return false;
+  return true;
+}
+
 static int insert_proc(int slot, bool appr, const ProcBlock* b, const std::string& trans, const char* segment) {
   if (!b || fpl_edit_last < 0) return 0;
   const ProcLeg* legs[proc_leg_slots];
@@ -385,9 +396,15 @@ static int insert_proc(int slot, bool appr, const ProcBlock* b, const std::strin
   for (int i = 0; i < n; ++i) leg_record(recs[i], *legs[i], segment, b->name);
   int from, to;
   bool departure = slot == 1;
-  if (departure) segment_range("SID", "SIDSTAR", false, from, to);
-  else if (appr) segment_range("APCH", "APPR", true, from, to);
-  else segment_range("STAR", nullptr, true, from, to);
+  if (departure) {
+    segment_range("SID", "SIDSTAR", false, from, to);
+    // Picked again as a pilot confirms it: the route stays as it was, what follows joined.
+    if (route_holds_legs(recs, n, from, to)) return 1;
+  } else if (appr) {
+    segment_range("APCH", "APPR", true, from, to);
+  } else {
+    segment_range("STAR", nullptr, true, from, to);
+  }
   return splice_legs(recs, n, from, to, departure);
 }
 

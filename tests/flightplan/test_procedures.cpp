@@ -1,4 +1,8 @@
 // SIDs, STARs and approaches inserted and replaced as a pilot picks them.
+#include <algorithm>
+#include <filesystem>
+
+#include "flightplan/plan_files.h"
 #include "flightplan/procedures.h"
 #include "fpl_test_util.h"
 
@@ -77,6 +81,43 @@ TEST_F(FplTest, SidWithTransitionAndRunwayThenReplaced) {
   ASSERT_EQ(insert_procedure_active_2(0, 1), 1);
   EXPECT_EQ(edit_idents(), (std::vector<std::string>{"KSEA", "ALKIS", "CARRO", "OLM", "BTG", "KPDX"}));
   EXPECT_EQ(insert_procedure_active_2(9, 0), 0);  // not in the list
+}
+
+// The company route (ALKI1.OLM, then V23) executed at the gate, its SID picked again on the
+// departures page and executed: the route stays as it was unless another transition is
+// picked, and ALKIS stays the fix flown.
+TEST_F(FplTest, TheRoutesOwnSidPickedAgainKeepsTheRoute) {
+  const std::vector<std::string> company = {"KSEA", "ALKIS", "CARRO", "OLM", "DUBYA", "BTG", "KPDX"};
+  struct Case {
+    const char* name;
+    const char* runway;
+    const char* transition;
+    std::vector<std::string> idents;
+  };
+  const Case cases[] = {
+      {"ALKI1 with its transition OLM", "16L", "OLM", company},
+      {"ALKI1 without a transition", "16L", FPL_NONE_TEXT, company},
+      {"ALKI1 off the other runway", "16R", "OLM", company},
+      {"ALKI1 with the transition ELN", "16L", "ELN", {"KSEA", "ALKIS", "CARRO", "ELN", "DISCO", "DUBYA", "BTG", "KPDX"}},
+  };
+  std::filesystem::copy_file(std::string(VEK_FPL_SAMPLE_ROOT) + "/vek/flightplans/KSEAKPDX.RTE",
+                             root + "/vek/flightplans/KSEAKPDX.RTE");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fpl_active_index = FPL_NO_PLAN;  // no fix flown yet: the plan loads from its first fix
+    plan_load_name = "KSEAKPDX.RTE";
+    ASSERT_EQ(load_and_activate_plan_file(1), 1);
+    ASSERT_STREQ(fpl_active[fpl_active_index].ident, "ALKIS");
+    route_dep_rwy = c.runway;
+    pending_sid_trans = c.transition;
+    set_origin_proc_entry(route_dep_rwy, FPL_NONE_TEXT);
+    ASSERT_EQ(insert_procedure_active_2(1, 0), 1);
+    EXPECT_EQ(edit_idents(), c.idents);
+    const auto dubya = std::find(c.idents.begin(), c.idents.end(), "DUBYA") - c.idents.begin();
+    EXPECT_STREQ(fpl_edit[dubya].via, "V23");
+    activate_route();
+    EXPECT_STREQ(fpl_active[fpl_active_index].ident, "ALKIS");
+  }
 }
 
 TEST_F(FplTest, StarAndApproachReplaceEarlierOnes) {

@@ -69,6 +69,7 @@ struct Constraint {
   double within = 300.0;      // feet abeam the fix
   bool at_or_above = false;  // met by any altitude above it, else within `within`
   bool published = false;     // also kept in the plan as the fix's constraint
+  double near_nm = 0.0;       // the path passes within this distance of the fix; 0 none checked
 };
 
 // LEGS: `alt` typed on the row at `key` (14 R1, 16 R2, 18 R3), executed: an entered altitude, shown "A".
@@ -110,8 +111,15 @@ void fly_and_check_abeam(const FlightCase& c) {
   for (const Constraint& k : c.constraints) {
     const double at = abeam_altitude(f.rows(), k.ident);
     EXPECT_TRUE(k.at_or_above ? at >= k.alt : std::fabs(at - k.alt) <= k.within) << k.ident << " abeam at " << at;
-    if (const TrackRow* r = flight::abeam_row(f.rows(), k.ident); r && k.ias > 0.0) {
+    const TrackRow* r = flight::abeam_row(f.rows(), k.ident);
+    if (r && k.ias > 0.0) {
       EXPECT_NEAR(r->ias_kt, k.ias, 5.0) << k.ident;
+    }
+    if (k.near_nm > 0.0) {
+      ASSERT_NE(r, nullptr) << k.ident;
+      const FlightPlanWpt* fix = std::find_if(fpl_active, fpl_active + std::clamp(fpl_active_last + 1, 0, FPL_CAPACITY),
+                                              [&](const FlightPlanWpt& w) { return std::string(w.ident) == k.ident; });
+      EXPECT_LT(nm(r->lat, r->lon, fix->lat, fix->lon), k.near_nm) << k.ident;
     }
     if (!k.published) continue;
     const FlightPlanWpt* rec = std::find_if(fpl_active, fpl_active + std::clamp(fpl_active_last + 1, 0, FPL_CAPACITY),
@@ -203,6 +211,14 @@ TEST(VnavFlows, ConstraintsAreMetAbeamTheirFixes) {
        "panel.cfg",
        {"gate_16l.txt", "company_route.txt", "takeoff.txt", "run 210s", kLegsR3At100, "run 12m"},
        {{"CARRO", 10000}, {"DUBYA", 100, 0, 300, true}}},
+      {"the company route, its SID ALKI1 and transition OLM picked again at the gate",
+       "panel.cfg",
+       {"gate_16l.txt", "company_route.txt",
+        "click SMITHS_FMS 7\nrun 2f\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 15\n"
+        "run 2f\nclick SMITHS_FMS 24\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
+        "takeoff.txt", "run 8m"},
+       {{.ident = "ALKIS", .alt = 4000, .within = 600, .near_nm = 4.0},
+        {.ident = "CARRO", .alt = 10000, .at_or_above = true, .near_nm = 2.0}}},
       {"the company route with the approach R28L from its last fix BTG, chosen at the gate",
        "panel.cfg",
        {"gate_16l.txt", "company_route.txt", "click SMITHS_FMS 0\nrun 2f\ntype SMITHS_FMS 17000\nclick SMITHS_FMS 14",
