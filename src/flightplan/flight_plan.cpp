@@ -99,6 +99,14 @@ bool fpl_has_constraint(const FlightPlanWpt& rec) {
          (rec.alt_constraint > FPL_NO_CONSTRAINT || rec.spd_constraint > FPL_NO_CONSTRAINT);
 }
 
+void fpl_enter_altitude(FlightPlanWpt& rec, double alt, int crossed_at) {
+  if (rec.predicted != 0 && rec.constraint_flag != 1) rec.spd_constraint = FPL_NO_CONSTRAINT;
+  rec.predicted = 0;
+  rec.alt_constraint = alt;
+  rec.constraint_flag = 1;
+  rec.crossed_at = crossed_at;
+}
+
 bool fpl_at_or_above(const FlightPlanWpt& rec) {
   return rec.constraint_flag == 1 && rec.crossed_at != 1 && rec.alt_constraint > FPL_NO_CONSTRAINT;
 }

@@ -54,7 +54,7 @@ struct FlightPlanWpt {
   int32_t active_source;
   // 1: the altitude is one to cross at (an MCU crossing, a procedure's altitude kept when its
   // marks go), though the constraint flag is 1; 0: an entered altitude is AT OR ABOVE (shown
-  // "A"). Plan files do not carry it: a stored plan's entered altitudes read as shown.
+  // "A"). Plan files carry it in the constraint flag (2).
   int32_t crossed_at;
   char reserved[120];
 };
@@ -180,6 +180,9 @@ bool fpl_procedure_segment(const char* segment);
 // A constraint the FMS has to meet: one the pilot entered (constraint flag 1) or an
 // altitude or speed a procedure leg publishes. The FMS's own predictions are none.
 bool fpl_has_constraint(const FlightPlanWpt& rec);
+// The pilot's altitude `alt` on `rec`, crossed at it when `crossed_at` is 1, else AT OR
+// ABOVE: an entered constraint, which keeps no speed the FMS predicted there.
+void fpl_enter_altitude(FlightPlanWpt& rec, double alt, int crossed_at);
 // An altitude the pilot entered as AT OR ABOVE (constraint flag 1, not crossed_at; shown "A").
 bool fpl_at_or_above(const FlightPlanWpt& rec);
 // The last placed record of t[0..i-1]; -1 when none.

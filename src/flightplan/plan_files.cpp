@@ -135,6 +135,10 @@ static bool record_in_range(const FlightPlanWpt& rec) {
 // with a waypoint missing.
 enum RecordLine { RECORD_READ, RECORD_SKIPPED, RECORD_REFUSED };
 
+// The constraint flag of an altitude to cross at (an AT constraint, not AT OR ABOVE): an
+// entered constraint all the same, so that plans written before read as they did.
+static constexpr double kCrossedAtFlag = 2.0;
+
 // One record line: ident type lat lon [alt spd intc flyover cflag via segment role navaid].
 static RecordLine parse_record_line(std::string_view line, FlightPlanWpt& rec) {
   std::vector<std::string> tok;
@@ -158,7 +162,8 @@ static RecordLine parse_record_line(std::string_view line, FlightPlanWpt& rec) {
   for (std::size_t k = 0; k < std::size(flags) && k + 7 < tok.size(); ++k) {
     double v;
     if (!finite_number(tok[k + 7], v) || std::fabs(v) > 1e6) return RECORD_REFUSED;
-    *flags[k] = v == 1.0 ? 1 : 0;
+    *flags[k] = v == 1.0 || (k == 1 && v == kCrossedAtFlag) ? 1 : 0;
+    if (k == 1) rec.crossed_at = v == kCrossedAtFlag ? 1 : 0;
   }
   if (tok.size() > 9) decode_text(rec.via, sizeof rec.via, tok[9]);
   if (tok.size() > 10) decode_text(rec.segment, sizeof rec.segment, tok[10]);
@@ -169,13 +174,18 @@ static RecordLine parse_record_line(std::string_view line, FlightPlanWpt& rec) {
 
 static constexpr std::size_t kMaxPlanLine = 300;
 
+static int file_constraint_flag(const FlightPlanWpt& r) {
+  if (r.constraint_flag != 1) return 0;
+  return r.crossed_at == 1 ? static_cast<int>(kCrossedAtFlag) : 1;
+}
+
 // Record `r` as its line (without the line end). False when the reader would not take
 // the line back: a value out of range, a text with a control character, an empty ident.
 static bool format_record_line(const FlightPlanWpt& r, std::string& line) {
   char buf[512];
   int n = std::snprintf(buf, sizeof buf, "%s %s %.6f %.6f %.0f %.0f %.1f %d %d %s %s %s %s",
                         encode_text(r.ident).c_str(), file_type(r.type), r.lat, r.lon, r.alt_constraint,
-                        r.spd_constraint, r.intc_course, r.flyover, r.constraint_flag, encode_text(r.via).c_str(),
+                        r.spd_constraint, r.intc_course, r.flyover, file_constraint_flag(r), encode_text(r.via).c_str(),
                         encode_text(r.segment).c_str(), encode_text(r.role).c_str(), encode_text(r.navaid).c_str());
   if (n <= 0 || static_cast<std::size_t>(n) > kMaxPlanLine) return false;
   line.assign(buf, n);

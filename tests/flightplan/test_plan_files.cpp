@@ -1,10 +1,12 @@
 // Plan files: write, list, read back, refuse bad names, load and activate.
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
 #include "flightplan/plan_files.h"
+#include "flightplan/procedures.h"
 #include "fpl_test_util.h"
 #include "guidance/settings.h"
 #include "module/module_messages.h"
@@ -53,6 +55,7 @@ void expect_edit_plan_is_active_plan() {
     EXPECT_NEAR(a.intc_course, b.intc_course, 0.05) << i;
     EXPECT_EQ(a.flyover, b.flyover) << i;
     EXPECT_EQ(a.constraint_flag, b.constraint_flag) << i;
+    EXPECT_EQ(fpl_at_or_above(a), fpl_at_or_above(b)) << i;
     EXPECT_STREQ(a.via, b.via) << i;
     EXPECT_STREQ(a.segment, b.segment) << i;
     EXPECT_STREQ(a.role, b.role) << i;
@@ -356,6 +359,75 @@ TEST_F(FplTest, SavingNeverWritesThroughALink) {
   EXPECT_EQ(read_text(dir + "A.RTE.part"), "the pilot's own file");
 }
 
+// A plan of every form, loaded, executed, saved and loaded again, is the plan loaded: its
+// constraint kinds (AT, AT OR ABOVE, published), altitudes and speeds, nothing predicted.
+TEST_F(FplTest, PlansOfEveryFormSaveAndLoadUnchanged) {
+  const std::string rte =
+      "Records=5\n[FlightPlan]\n"
+      "KSEA APT 47.449000 -122.309306 433 -999 -1.0 0 0 - - - -\n"
+      "ALKIS INT 47.576000 -122.421000 4000 250 -1.0 0 0 ALKI1 SID - -\n"
+      "OLM VOR 46.971528 -122.901900 11000 -999 -1.0 0 1 - - - 113.40\n"
+      "BTG VOR 45.814900 -122.530500 6000 -999 -1.0 0 2 - - IAF 116.60\n"
+      "KPDX APT 45.588722 -122.597500 31 -999 -1.0 0 0 - - - -\n";
+  auto r28l_from_btg = [] {
+    append_fixes({"KSEA", "OLM", "BTG", "KPDX"});
+    fpl_changed_step();
+    activate_route();
+    ASSERT_EQ(load_airport_block("KPDX", 2), 1);
+    pending_appr_type = "R28L";
+    pending_appr_trans = "BTG";
+    pending_arr_rwy = "28L";
+    ASSERT_EQ(insert_approach(), 1);
+  };
+  struct Case {
+    const char* name;
+    std::string file;  // copied into the plans folder and loaded; "" the plan `build` makes
+    std::string text;  // "" the file of tests/flightplan/data or the sample folder
+    std::function<void()> build;
+    std::vector<std::pair<const char*, const char*>> kinds;  // "AT", "A" or "" (none entered)
+  };
+  const Case cases[] = {
+      {"a plan file with each kind of constraint", "KINDS.RTE", rte, nullptr,
+       {{"ALKIS", ""}, {"OLM", "A"}, {"BTG", "AT"}}},
+      {"the sample plan, written before the record count", "KSEAKPDX.RTE", "", nullptr, {{"ALKIS", "A"}, {"OLM", ""}}},
+      {"a simulator plan, INI form", "ksea_kpdx_ini.pln", "", nullptr, {{"SEA", ""}}},
+      {"a simulator plan, XML form", "ksea_kpdx_xml.pln", "", nullptr, {{"OLM", ""}}},
+      {"the approach R28L from BTG, its 6,000 ft crossed at", "", "", r28l_from_btg, {{"BTG", "AT"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = root + "/vek/flightplans/";
+    if (!c.text.empty()) {
+      write_text(folder + c.file, c.text);
+    } else if (!c.file.empty()) {
+      const bool sample = c.file.ends_with(".RTE");
+      std::filesystem::copy_file(
+          (sample ? std::string(VEK_FPL_SAMPLE_ROOT) + "/vek/flightplans/" : std::string(VEK_FPL_TEST_DIR) + "/") +
+              c.file,
+          folder + c.file, std::filesystem::copy_options::overwrite_existing);
+    }
+    if (c.build) {
+      clear_fpl_edit();
+      c.build();
+    } else {
+      ASSERT_EQ(load_plan_file(c.file, 0), 1);
+      fpl_changed_step();
+      activate_route();
+    }
+    for (const auto& [ident, kind] : c.kinds) {
+      const FlightPlanWpt* r = std::find_if(fpl_active, fpl_active + fpl_active_last + 1,
+                                            [&](const FlightPlanWpt& w) { return std::strcmp(w.ident, ident) == 0; });
+      ASSERT_NE(r, fpl_active + fpl_active_last + 1) << ident;
+      const char* read = r->constraint_flag != 1 ? "" : (fpl_at_or_above(*r) ? "A" : "AT");
+      EXPECT_STREQ(read, kind) << ident;
+    }
+    ASSERT_EQ(write_plan_file("BACK.RTE"), 1);
+    clear_fpl_edit();
+    ASSERT_EQ(load_plan_file("BACK.RTE", 0), 1);
+    expect_edit_plan_is_active_plan();
+  }
+}
+
 // Generated plans within every field's range save and reload to the same records.
 TEST_F(FplTest, GeneratedPlansReloadToTheSameRecords) {
   std::mt19937 rng(19);
@@ -382,6 +454,7 @@ TEST_F(FplTest, GeneratedPlansReloadToTheSameRecords) {
       r.intc_course = rng() % 2 ? FPL_NO_INTERCEPT : number(0.0, 360.0);
       r.flyover = static_cast<int32_t>(rng() % 2);
       r.constraint_flag = static_cast<int32_t>(rng() % 2);
+      r.crossed_at = static_cast<int32_t>(rng() % 2);
       fpl_set_text(r.via, text(sizeof r.via));
       fpl_set_text(r.segment, text(sizeof r.segment));
       fpl_set_text(r.role, text(sizeof r.role));

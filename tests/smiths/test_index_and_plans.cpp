@@ -163,28 +163,47 @@ TEST_F(PlansTest, LoadAtcRouteTakesTheSimulatorsGpsRoute) {
 }
 
 // The saved plan is listed at once and holds what was entered, not OLM's predicted
-// crossing: loaded again, OLM shows no constraint.
+// crossing: loaded again, OLM shows no constraint, or the altitude alone that was typed.
 TEST_F(PlansTest, ASavedPlanIsListedAndHoldsTheEnteredConstraintsOnly) {
+  struct Case {
+    const char* name;
+    const char* olm_entry;  // typed on OLM's LEGS row and executed; "" none
+    const char* olm_line;   // OLM's altitude, speed, course, flyover and flag in the file
+    const char* olm_row;    // OLM's LEGS row, loaded again
+  };
+  const Case cases[] = {
+      {"nothing entered", "", " -999 -999 -1.0 0 0 ", "OLM   | - - - - / - - - - - -"},
+      {"11000 typed on OLM, its predicted speed no constraint", "11000", " 11000 -999 -1.0 0 1 ", "OLM   | - - - - / 11000A"},
+  };
   start();
-  active_route();
-  ASSERT_GT(fpl_active[3].alt_constraint, 0.0);  // OLM's prediction
-  smiths_page = SMITHS_PAGE_INIT_REF_INDEX;
-  enter("TRIP", "R6");
-  ASSERT_EQ(bottom(), "TRIP.RTE Saved");
-  EXPECT_NE(line_of("TRIP.RTE", "ALKIS").find(" 4000 250 "), std::string::npos);
-  EXPECT_NE(line_of("TRIP.RTE", "OLM").find(" -999 -999 "), std::string::npos);
-  EXPECT_NE(line_of("TRIP.RTE", "KPDX").find(" 31 -999 "), std::string::npos);
-  press("CLR");
-  smiths_page = SMITHS_PAGE_STORED_PLANS;
-  frames();
-  EXPECT_EQ(at(0, 66), "TRIP.RTE");
-  press("RTE");
-  enter("KSEA", "L1");
-  enter("TRIP", "L2");
-  press("LEGS");
-  EXPECT_EQ(at(0, 99), "OLM  ");
-  EXPECT_EQ(at(130, 99), "- - - - / - - - - - -");
-  EXPECT_EQ(at(130, 33), "  250 /  4000A");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    active_route();
+    frames();
+    ASSERT_GT(fpl_active[3].alt_constraint, 0.0);  // OLM's prediction
+    ASSERT_GT(fpl_active[3].spd_constraint, 0.0);
+    if (*c.olm_entry) {
+      press("LEGS");
+      enter(c.olm_entry, "R3");
+      press("EXEC");
+    }
+    smiths_page = SMITHS_PAGE_INIT_REF_INDEX;
+    enter("TRIP", "R6");
+    ASSERT_EQ(bottom(), "TRIP.RTE Saved");
+    EXPECT_NE(line_of("TRIP.RTE", "ALKIS").find(" 4000 250 "), std::string::npos);
+    EXPECT_NE(line_of("TRIP.RTE", "OLM").find(c.olm_line), std::string::npos) << line_of("TRIP.RTE", "OLM");
+    EXPECT_NE(line_of("TRIP.RTE", "KPDX").find(" 31 -999 "), std::string::npos);
+    press("CLR");
+    smiths_page = SMITHS_PAGE_STORED_PLANS;
+    frames();
+    EXPECT_EQ(at(0, 66), "TRIP.RTE");
+    press("RTE");
+    enter("KSEA", "L1");
+    enter("TRIP", "L2");
+    press("LEGS");
+    EXPECT_EQ(line(99), c.olm_row);
+    EXPECT_EQ(at(130, 33), "  250 /  4000A");
+  }
 }
 
 TEST_F(PlansTest, StoredPlansListedSixAPageAndLoadedIntoTheRoute) {

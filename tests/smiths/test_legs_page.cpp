@@ -80,12 +80,10 @@ TEST_F(LegsTest, ConstraintEntriesAndTheirRefusals) {
   EXPECT_EQ(at(14, 0), "MOD");
   EXPECT_EQ(at(130, 66), "  250 / 12000A");
   EXPECT_EQ(at(0, 198), "< ERASE");
-  // An altitude alone keeps the predicted speed.
-  const double spd3 = fpl_edit[3].spd_constraint, spd4 = fpl_edit[4].spd_constraint;
+  // An altitude alone takes no speed: the one predicted there is no constraint.
+  const double spd4 = fpl_edit[4].spd_constraint;
   enter("FL250", "R3");
-  EXPECT_EQ(at(130, 99), spd3 > 0 ? std::string(5 - std::to_string(int(spd3)).size(), ' ') +
-                                        std::to_string(int(spd3)) + " / FL250A"
-                                  : std::string("- - - - / FL250A"));
+  EXPECT_EQ(at(140, 99), "- - - - / FL250A");
   EXPECT_DOUBLE_EQ(fpl_edit[4].spd_constraint, spd4);
   // Refused entries change nothing and keep the scratchpad.
   const double alt_before = fpl_edit[5].alt_constraint, spd_before = fpl_edit[5].spd_constraint;

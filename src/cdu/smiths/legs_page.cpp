@@ -482,9 +482,7 @@ void cdu_legs_parse_entry_a(int n, CduLines io) {
   }
   const double alt = e.ft, speed = e.has_speed ? e.kt : 0.0;
   if (fpl_changed_state == 3) copy_active_to_edit();
-  fpl_edit[n].alt_constraint = alt;
-  fpl_edit[n].constraint_flag = 1;
-  fpl_edit[n].crossed_at = 0;
+  fpl_enter_altitude(fpl_edit[n], alt, 0);
   if (speed != 0.0) fpl_edit[n].spd_constraint = speed;
   fpl_step_on_edit();
   io.pad.clear();
