@@ -106,6 +106,10 @@ void left_key(const LegLine& line) {
       hold_delete_index = n;
       remove_hold(n, 2);
       c17_cdu_scratchpad_msg.clear();
+    } else if (edit_record(n) && n < fpl_edit_last && is_disco(fpl_edit[n])) {
+      // Deleting a discontinuity closes it: the fixes on either side join, a modification.
+      remove_edit_rows(n, n + 1);
+      c17_cdu_scratchpad_msg.clear();
     } else if (edit_record(n) && n < fpl_edit_last) {
       make_discontinuity(n, 0);
     } else {
@@ -153,9 +157,18 @@ void default_intercept(int t) {
   fpl_edit[t].intc_course = std::fmod(course - magvar + 720.0, 360.0);
 }
 
+// The record from the active one on whose ident is `ident`; 0 when none.
+int route_record_named(const std::string& ident) {
+  for (int j = active_or_first(); j < fpl_edit_last && j <= FPL_MAX_LAST; ++j)
+    if (!is_disco(fpl_edit[j]) && ident == fpl_edit[j].ident) return j;
+  return 0;
+}
+
 void key_l6() {
   if (fpl_changed_state == 4) return erase_route_mods();
   if (c17_cdu_scratchpad.empty()) return;
+  // A fix typed that the route already flies is held where it stands, not inserted again.
+  if (smiths_legs_mode == 2 && smiths_hold_at_index == 0) smiths_hold_at_index = route_record_named(c17_cdu_scratchpad);
   if (smiths_legs_mode == 2 && smiths_hold_at_index != 0) {
     const int rec = smiths_hold_at_index;
     const int place = add_hold(rec, 1, HOLD_LEG_MINUTES);

@@ -28,13 +28,25 @@ void route_value_changed() {
   if (fpl_changed_state == 3) fpl_changed_step();
 }
 
-// L3 ZFW (below 1000) and L4 RESERVES, thousands of the weight unit, at least the 0.1
-// their fields print: a smaller weight would show as 0.0, like no weight.
-void enter_weight(double& weight, double max_thousands) {
+// Thousands of the weight unit below `max_thousands`, at least the 0.1 the fields print:
+// a smaller weight would show as 0.0, like no weight.
+bool read_shown_weight(double max_thousands, double& lb) {
+  return read_weight_lb(c17_cdu_scratchpad, kgs(), max_thousands, lb) && cdu_shown_weight(lb) >= 0.1 - 1e-9;
+}
+
+// L3 ZFW, below 1000.
+void enter_zfw() {
   double lb = 0;
-  if (!read_weight_lb(c17_cdu_scratchpad, kgs(), max_thousands, lb) || cdu_shown_weight(lb) < 0.1 - 1e-9)
-    return reject();
-  weight = lb;
+  if (!read_shown_weight(1000.0, lb)) return reject();
+  zero_fuel_weight = lb;
+  accepted();
+}
+
+// L4 RESERVES: not above the fuel on board, which would lower them again unseen.
+void enter_reserves() {
+  double lb = 0;
+  if (!read_shown_weight(CDU_MAX_WEIGHT_LB, lb) || lb > read_fuel_on_board()) return reject();
+  reserve_fuel = lb;
   accepted();
 }
 
@@ -83,8 +95,8 @@ void enter_trans_alt() {
 
 void init_key() {
   switch (c17_cdu_pending_lsk) {
-    case 3: enter_weight(zero_fuel_weight, 1000.0); break;
-    case 4: enter_weight(reserve_fuel, CDU_MAX_WEIGHT_LB); break;
+    case 3: enter_zfw(); break;
+    case 4: enter_reserves(); break;
     case 5: enter_cost_index(); break;
     case 6: enter_cruise_alt(); break;
     case 7: enter_wind(); break;

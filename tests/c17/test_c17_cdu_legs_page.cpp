@@ -89,6 +89,14 @@ TEST_F(C17CduLegs, ConstraintsAndDeleteToADiscontinuity) {
   frames(1);
   EXPECT_EQ(at(5, 52), "T H E N");
   EXPECT_EQ(at(7, 88), ". .  R O U T E  D I S C O N T I N U I T Y  .");
+  // DELETE on the discontinuity closes it: OLM then BTG, a modification for EXEC.
+  enter("", "DEL");
+  press("L2");
+  EXPECT_STREQ(fpl_edit[2].ident, "BTG");
+  EXPECT_EQ(fpl_edit_last, 3);
+  EXPECT_EQ(fpl_changed_state, 4);
+  EXPECT_EQ(c17_cdu_scratchpad_msg, "");
+  EXPECT_FALSE(has(". .  R O U T E  D I S C O N T I N U I T Y  ."));
 }
 
 // DELETE to a discontinuity on the route flown or parked: the flight-plan layer empties
@@ -200,18 +208,32 @@ TEST_F(C17CduLegs, DirectToAndInterceptCourseInFlight) {
   EXPECT_EQ(at(215, 193), "090\xC2\xB0");
 }
 
+// A fix typed for HOLD AT goes in at the line picked; one the route already flies is held
+// where it stands, the route's records as they were.
 TEST_F(C17CduLegs, HoldAtAFixAndAtTheRecordOfALine) {
-  enter_airway_route();
-  press("HOLD");
-  ASSERT_EQ(smiths_legs_mode, 2);
-  EXPECT_EQ(at(190, 209), "PPOS >");
-  enter("OLM", "L6");
-  EXPECT_EQ(c17_cdu_scratchpad, "HOLD AT OLM");
-  press("L3");  // before BTG
-  EXPECT_STREQ(fpl_edit[3].ident, "OLM");
-  ASSERT_EQ(hold_count, 1);
-  EXPECT_EQ(hold_list[1].edit_wpt, 3);
-  EXPECT_EQ(c17_cdu_scratchpad, "");
+  struct Case {
+    const char* typed;
+    const char* line;  // the line picked for "HOLD AT <fix>", "" when none is asked for
+    int held_at;
+    int last;  // fpl_edit_last afterwards
+  };
+  for (const Case& c : {Case{"CARRO", "L3", 3, 5}, Case{"DUBYA", "", 2, 4}}) {
+    SCOPED_TRACE(c.typed);
+    enter_airway_route();
+    press("HOLD");
+    ASSERT_EQ(smiths_legs_mode, 2);
+    EXPECT_EQ(at(190, 209), "PPOS >");
+    enter(c.typed, "L6");
+    if (*c.line) {
+      EXPECT_EQ(c17_cdu_scratchpad, std::string("HOLD AT ") + c.typed);
+      press(c.line);
+    }
+    EXPECT_EQ(c17_cdu_scratchpad, "");
+    EXPECT_STREQ(fpl_edit[c.held_at].ident, c.typed);
+    EXPECT_EQ(fpl_edit_last, c.last);
+    ASSERT_EQ(hold_count, 1);
+    EXPECT_EQ(hold_list[1].edit_wpt, c.held_at);
+  }
 
   // A line's record picked with an empty scratchpad, then L6: STANDARD HOLD on that hold.
   press("HOLD");

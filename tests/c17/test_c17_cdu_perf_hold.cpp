@@ -45,7 +45,9 @@ TEST_F(C17CduPerfHold, PerfInitWeightsAndCostIndex) {
   EXPECT_EQ(at(0, 133), "12.5");
   const double zfw = zero_fuel_weight;
   for (const char* bad : {"1000", "0", "-5", "ABC", "100X", "1E2", "0X1F", ""}) expect_refused(bad, "L3", 227);
-  expect_refused("2001", "L4", 227);
+  ASSERT_LT(read_fuel_on_board(), 40000.0);
+  for (const char* bad : {"2001", "40"}) expect_refused(bad, "L4", 227);  // "40": above the fuel on board
+  EXPECT_DOUBLE_EQ(reserve_fuel, 12500.0);
   EXPECT_EQ(zero_fuel_weight, zfw);
 
   struct Case {
