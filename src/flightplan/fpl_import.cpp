@@ -188,8 +188,9 @@ static bool waypoint_record(FlightPlanWpt& r, std::string_view ident, const char
   return true;
 }
 
-// One "waypoint.N=" value: [leading fields,] ident, type letter, lat, lon, alt.
-static bool parse_ini_waypoint(std::string_view value, FlightPlanWpt& r) {
+// One "waypoint.N=" value: [leading fields,] ident, type letter, lat, lon, alt. `whole`:
+// the altitude was there.
+static bool parse_ini_waypoint(std::string_view value, FlightPlanWpt& r, bool& whole) {
   std::vector<std::string_view> f;
   std::size_t start = 0;
   while (f.size() < 16) {
@@ -208,7 +209,8 @@ static bool parse_ini_waypoint(std::string_view value, FlightPlanWpt& r) {
         ident = f[k];
         break;
       }
-    if (t + 3 < f.size() && !f[t + 3].empty() && !parse_alt(f[t + 3], alt)) return false;
+    whole = t + 3 < f.size() && !f[t + 3].empty();
+    if (whole && !parse_alt(f[t + 3], alt)) return false;
     return waypoint_record(r, ident, type_from_letter(f[t][0]), lat, lon, alt);
   }
   return false;
@@ -216,9 +218,9 @@ static bool parse_ini_waypoint(std::string_view value, FlightPlanWpt& r) {
 
 // The INI form. A waypoint line that does not read whole (position, type, ident, altitude),
 // a repeated waypoint number, a line of the plan longer than 400 characters or holding a
-// control character, a last line without its line end that stops inside a number, or a last
-// waypoint that is not the destination the file names (a file cut at a line end) refuses
-// the file at that line.
+// control character, a last line without its line end that stops inside a number or before
+// its waypoint's altitude, or a last waypoint that is not the destination the file names (a
+// file cut at a line end) refuses the file at that line.
 static int parse_ini(const char* data, std::size_t size, int& refused_line) {
   std::map<long, FlightPlanWpt> points;
   bool in_plan = false;
@@ -255,7 +257,10 @@ static int parse_ini(const char* data, std::size_t size, int& refused_line) {
     bool digits = key.size() > 9 && key.size() <= 15 &&
                   std::all_of(key.begin() + 9, key.end(), [](char c) { return std::isdigit((unsigned char)c); });
     FlightPlanWpt r;
-    if (!digits || !parse_ini_waypoint(value, r)) return refused_line = line_no, -1;
+    bool whole = false;
+    if (!digits || !parse_ini_waypoint(value, r, whole)) return refused_line = line_no, -1;
+    // A last line without its end, cut after the position: its altitude is lost.
+    if (!ended && !whole) return refused_line = line_no, -1;
     if (!points.emplace(std::strtol(key.c_str() + 9, nullptr, 10), r).second) return refused_line = line_no, -1;
     if (points.size() > (std::size_t)FPL_MAX_LAST + 1) return refused_line = line_no, -1;
   }
@@ -416,7 +421,9 @@ static void ini_waypoint_ends(std::string_view text, bool partial, std::string& 
     for (char& c : key) c = (char)std::tolower((unsigned char)c);
     std::size_t eq = line.find('=');
     FlightPlanWpt r;
-    if (key != "waypoint." || eq == std::string_view::npos || !parse_ini_waypoint(line.substr(eq + 1), r)) continue;
+    bool whole = false;
+    if (key != "waypoint." || eq == std::string_view::npos || !parse_ini_waypoint(line.substr(eq + 1), r, whole))
+      continue;
     long n = std::strtol(std::string(line.substr(9, eq - 9)).c_str(), nullptr, 10);
     if (!any || n < low) low = n, lowest = r.ident;
     if (!any || n > high) high = n, highest = r.ident;

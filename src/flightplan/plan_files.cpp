@@ -285,6 +285,7 @@ int parse_plan_text(const char* data, std::size_t size, int& cruise, double& fue
   fuel = 0.0;
   int line_no = 0;
   int records = -1;  // none given
+  int last_record_line = 0;
   auto refuse = [&] {
     clear_fpl_scan();
     if (refused_line) *refused_line = line_no;
@@ -344,9 +345,17 @@ int parse_plan_text(const char* data, std::size_t size, int& cruise, double& fue
     if (read == RECORD_REFUSED || fpl_scan_last >= FPL_MAX_LAST) return refuse();
     fpl_scan[++fpl_scan_last] = rec;
     set_end_record(fpl_scan[fpl_scan_last + 1]);
+    last_record_line = line_no;
   }
   // A plan that holds fewer records than its head gives was cut at a line end.
   if (has_plan && records >= 0 && records != fpl_scan_last + 1) return refuse();
+  // Without the count (a plan written before it was), a plan from an origin airport whose
+  // records end before an airport was cut at a line end: its destination is missing.
+  if (has_plan && records < 0 && fpl_scan_last >= 1 && std::strcmp(fpl_scan[0].type, "APT") == 0 &&
+      std::strcmp(fpl_scan[fpl_scan_last].type, "APT") != 0) {
+    line_no = last_record_line;
+    return refuse();
+  }
   // A file without its plan section (empty, binary, another kind of file) is no plan.
   return has_plan ? 1 : 0;
 }

@@ -221,6 +221,8 @@ TEST_F(FplTest, DamagedSimulatorPlansAreRefusedWholeAtTheirLine) {
   const Row rows[] = {
       {"cut in its last longitude", head + w0 + w1 + w2 + w3.substr(0, 52), 7},
       {"cut at a line end", head + w0 + w1 + w2, 6},
+      {"cut after its last longitude", head + w0 + w1 + w2 + w3.substr(0, w3.find("', +") + 1), 7},
+      {"cut after the comma that follows its last longitude", head + w0 + w1 + w2 + w3.substr(0, w3.find(" +")), 7},
       {"a position that does not read", with("waypoint.1=, CARRO, , CARRO, I, N95* 00.00', W122* 40.00', +0\n"), 5},
       {"a type that does not read", with("waypoint.1=, CARRO, , CARRO, X, N46* 54.00', W122* 40.00', +0\n"), 5},
       {"no ident", with("waypoint.1=, , , , I, N46* 54.00', W122* 40.00', +0\n"), 5},

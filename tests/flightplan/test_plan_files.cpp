@@ -152,16 +152,16 @@ TEST_F(FplTest, CommentsAndTheEndMarkerAreSkippedAndOverlongPlansRefused) {
   std::string dir = root + "/vek/flightplans/";
   write_text(dir + "GOOD.rte",
              "Title=abc\n[FlightPlan]\nKSEA APT 47.449 -122.309 433\n****** WPT 1 1\n"
-             "\n; comment\nBTG VOR 45.81 -122.53\r\n");
+             "\n; comment\nBTG VOR 45.81 -122.53\r\nKPDX APT 45.58 -122.59\n");
   ASSERT_EQ(load_plan_file("good.RTE", 0), 1);  // name matched without regard to case
-  EXPECT_EQ(edit_idents(), (std::vector<std::string>{"KSEA", "BTG"}));
+  EXPECT_EQ(edit_idents(), (std::vector<std::string>{"KSEA", "BTG", "KPDX"}));
   EXPECT_EQ(plan_cruise_alt, 0);
 
   std::string big = "[FlightPlan]\n";
   for (int i = 0; i < 201; ++i) big += "WP" + std::to_string(i) + " WPT 47.0 -122.0\n";
   write_text(dir + "BIG.RTE", big);
   EXPECT_EQ(load_plan_file("BIG.RTE", 0), 0);
-  EXPECT_EQ(edit_idents(), (std::vector<std::string>{"KSEA", "BTG"}));
+  EXPECT_EQ(edit_idents(), (std::vector<std::string>{"KSEA", "BTG", "KPDX"}));
   list_plan_files();  // the overlong file is listed by name, and refused when loaded
   EXPECT_EQ(stored_plan_count, 3);
   EXPECT_STREQ(stored_plans[1].name, "BIG.RTE");
@@ -172,6 +172,9 @@ TEST_F(FplTest, CommentsAndTheEndMarkerAreSkippedAndOverlongPlansRefused) {
 // and a file that is no plan never loads as an empty route.
 TEST_F(FplTest, AnUnreadableRecordOrAFileWithoutAPlanIsRefusedWhole) {
   std::string dir = root + "/vek/flightplans/";
+  // The sample plan (no "Records=" line) without its destination: its last line is BTG's.
+  const std::string sample = read_text(std::string(VEK_FPL_SAMPLE_ROOT) + "/vek/flightplans/KSEAKPDX.RTE");
+  const std::string kSampleCutAfterBtg = sample.substr(0, sample.find("KPDX APT"));
   const std::string plan = "[FlightPlan]\nKSEA APT 47.449 -122.309 433\nKPDX APT 45.588 -122.597 31\n";
   const std::pair<const char*, std::string> rows[] = {
       {"nan latitude", "[FlightPlan]\nKSEA APT 47.449 -122.309\nOLM VOR nan -122.90\nKPDX APT 45.58 -122.59\n"},
@@ -185,6 +188,7 @@ TEST_F(FplTest, AnUnreadableRecordOrAFileWithoutAPlanIsRefusedWhole) {
       {"no plan section", "KSEA APT 47.449 -122.309\n"},
       {"cut in its last number", "[FlightPlan]\nKSEA APT 47.449 -122.309\nKPDX APT 45.588722 -12"},
       {"cut at a line end", "Records=3\n" + plan},
+      {"written before the record count and cut at a line end after BTG", kSampleCutAfterBtg},
       {"more records than its head gives", "Records=1\n" + plan},
       {"a NUL in an ident", std::string("[FlightPlan]\nKSEA APT 47.449 -122.309\nDUB\0A WPT 46 -122\n", 56)},
       {"a NUL in an airway", std::string("[FlightPlan]\nKSEA APT 47.449 -122.309\nDUB WPT 46 -122 -999 -999 -1 0 0 V2\0" "3\n", 76)},
@@ -205,11 +209,17 @@ TEST_F(FplTest, AnUnreadableRecordOrAFileWithoutAPlanIsRefusedWhole) {
     EXPECT_EQ(fpl_message, "Unable to load FP") << what;
     EXPECT_EQ(edit_idents(), (std::vector<std::string>{"KSEA", "SEA", "KPDX"})) << what;
     // Told by name, a value of the head by its key.
-    std::string key = text.rfind("CruiseAlt=", 0) == 0 ? ", CruiseAlt" : text.rfind("Fuel=", 0) == 0 ? ", Fuel" : "";
+    std::string key = text == kSampleCutAfterBtg       ? ""
+                      : text.rfind("CruiseAlt=", 0) == 0 ? ", CruiseAlt"
+                      : text.rfind("Fuel=", 0) == 0      ? ", Fuel"
+                                                         : "";
     EXPECT_EQ(module_message_count, 1) << what;
     EXPECT_EQ(module_messages[1].rfind("File '" + dir + "X.RTE' refused: ", 0), 0u) << what << ": " << module_messages[1];
     if (!key.empty()) {
       EXPECT_EQ(module_messages[1], "File '" + dir + "X.RTE' refused: line 1" + key) << what;
+    }
+    if (text == kSampleCutAfterBtg) {
+      EXPECT_EQ(module_messages[1], "File '" + dir + "X.RTE' refused: line 8") << what;
     }
     // Listed by name (a listing reads no plan whole); loading it is refused again.
     list_plan_files();
