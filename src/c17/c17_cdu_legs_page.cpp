@@ -291,7 +291,7 @@ void draw_record(const CduPage& p, int i, double y) {
   const FlightPlanWpt* t = shown_plan();
   const FlightPlanWpt& r = t[i];
   if (is_disco(r) && i < shown_last()) {
-    cdu_small(p, 5, y - 14, "T H E N");
+    cdu_small(p, 5, y - 13, "T H E N");  // nearer its boxes than the fix above
     static const double xs[5] = {1, 10, 20, 30, 40};
     cdu_entry_boxes(p, xs, 5, y);
     return;
@@ -328,8 +328,9 @@ void draw_lower_block(const CduPage& p) {
       crs = fpl_edit[intc_target_wpt].intc_course;
     else if (edit_record(fpl_active_index) && fpl_edit[fpl_active_index].intc_course > -1.0)
       crs = fpl_edit[fpl_active_index].intc_course;
-    if (crs > -1.0) cdu_largef(p, 215, 193, "%03.0f\xB0", crs);
-    else cdu_large(p, 215, 193, "- - -");
+    // On the data row, clear of its label's foot.
+    if (crs > -1.0) cdu_largef(p, 215, 198, "%03.0f\xB0", crs);
+    else cdu_large(p, 215, 198, "- - -");
   } else if (smiths_legs_mode == 2) {
     cdu_large(p, 0, 176, "- - - - - - -                  - - - - - - - - - -");
     cdu_small(p, 80, 182, "H O L D  A T");  // clear of the fifth row's foot

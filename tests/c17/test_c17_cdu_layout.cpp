@@ -71,6 +71,22 @@ const LayoutCase CASES[] = {
        modified_sample_plan(t);
        static_cast<C17CduLayout&>(t).press("DIR INTC");
      }},
+    {"layout_flt_plan_intc_crs",
+     [](C17CduTest& t) {
+       auto& u = static_cast<C17CduLayout&>(t);
+       u.load_sample_plan();
+       u.press("DIR INTC");
+       u.press("L2");  // the fix to intercept into, then its course
+       u.press("L6");
+     }},
+    {"layout_flt_plan_discontinuity",
+     [](C17CduTest& t) {
+       auto& u = static_cast<C17CduLayout&>(t);
+       u.load_sample_plan();
+       u.press("LEGS");
+       u.press("DEL");
+       u.press("L2");
+     }},
     {"layout_flt_plan_map_centre",
      [](C17CduTest& t) {
        auto& u = static_cast<C17CduLayout&>(t);

@@ -87,7 +87,7 @@ TEST_F(C17CduLegs, ConstraintsAndDeleteToADiscontinuity) {
   EXPECT_EQ(fpl_changed_state, 3);
   EXPECT_EQ(c17_cdu_scratchpad_msg, "");
   frames(1);
-  EXPECT_EQ(at(5, 52), "T H E N");
+  EXPECT_EQ(at(5, 53), "T H E N");
   EXPECT_EQ(at(7, 88), ". .  R O U T E  D I S C O N T I N U I T Y  .");
   // DELETE on the discontinuity closes it: OLM then BTG, a modification for EXEC.
   enter("", "DEL");
@@ -205,7 +205,7 @@ TEST_F(C17CduLegs, DirectToAndInterceptCourseInFlight) {
   EXPECT_EQ(c17_cdu_scratchpad_msg, "");
   EXPECT_DOUBLE_EQ(fpl_edit[target].intc_course, 90.0);
   frames(1);
-  EXPECT_EQ(at(215, 193), "090\xC2\xB0");
+  EXPECT_EQ(at(215, 198), "090\xC2\xB0");
 }
 
 // A fix typed for HOLD AT goes in at the line picked; one the route already flies is held
