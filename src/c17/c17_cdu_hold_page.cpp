@@ -26,6 +26,18 @@ void keep_shown_hold_listed() {
     c17_hold_index = c17_hold_index > 1 ? c17_hold_index - 1 : n;
 }
 
+// PREV and NEXT PAGE step through the holds the route keeps, round from the last to the
+// first: the hold placed last is not the only one the page reaches.
+void step_shown_hold() {
+  const int n = hold_count < HOLD_CAPACITY ? hold_count : HOLD_CAPACITY;
+  const int step = smiths_next_page_key == 1 ? 1 : smiths_prev_page_key == 1 ? -1 : 0;
+  if (step == 0 || n < 2) return;
+  for (int k = 0; k < n; ++k) {
+    c17_hold_index = (c17_hold_index - 1 + step + n) % n + 1;
+    if (!hold_list[c17_hold_index].delete_pending) break;
+  }
+}
+
 // The shown hold: hold_list entry c17_hold_index while it is listed.
 HoldRecord* shown_hold() {
   if (c17_hold_index < 1 || c17_hold_index > hold_count || c17_hold_index > HOLD_CAPACITY) return nullptr;
@@ -83,6 +95,7 @@ void c17_cdu_hold_page(GaugeSurface* rec, GfxGraphics* g) {
   c17_cdu_page_begin(p, rec, g, C17_CDU_MISSION_CANVAS);
   cdu_large(p, 18, 0, "STANDARD HOLD");
   keep_shown_hold_listed();
+  step_shown_hold();
   hold_key(shown_hold());
   const HoldRecord* h = shown_hold();
   cdu_small(p, 180, 5, "A T");

@@ -250,6 +250,12 @@ TEST_F(C17CduLegs, HoldAtAFixAndAtTheRecordOfALine) {
   EXPECT_EQ(hold_list[c17_hold_index].edit_wpt, 1);
   frames(1);
   EXPECT_EQ(at(201, 0), "OLM");
+  // PREV and NEXT PAGE reach each hold of the route, round from either end.
+  for (const char* key : {"NEXT", "NEXT", "PREV"}) {
+    const std::string shown = at(201, 0);
+    press(key);
+    EXPECT_EQ(at(201, 0), shown == "OLM" ? "DUBYA" : "OLM") << key;
+  }
 }
 
 }  // namespace
