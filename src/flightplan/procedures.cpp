@@ -307,6 +307,15 @@ static void adopt_constraints(FlightPlanWpt& route, const FlightPlanWpt& leg) {
   }
 }
 
+// Two records of one fix joined: the one before (the route's, or a STAR's before an
+// approach, which outlives the approach replaced later) stays, with the other's
+// constraints when it has none and the approach's IAF named; the one after goes.
+static void join_at_route_record(int kept, int gone) {
+  adopt_constraints(fpl_edit[kept], fpl_edit[gone]);
+  if (std::strcmp(fpl_edit[gone].role, "IAF") == 0) fpl_set_text(fpl_edit[kept].role, "IAF");
+  fpl_edit_remove(gone, gone + 1);
+}
+
 // Range [from, to) of the records of a segment kind, with the discontinuity before
 // them when `disco_before` (arrivals) or after them (departures).
 static void segment_range(const char* a, const char* b, bool disco_before, int& from, int& to) {
@@ -322,8 +331,10 @@ static void segment_range(const char* a, const char* b, bool disco_before, int& 
 }
 
 // Places `n` leg records at `at` (after removing [rm_from, rm_to)), then joins both
-// ends to the route: equal fixes are kept once, different ones get a discontinuity.
-static int splice_legs(const FlightPlanWpt* recs, int n, int rm_from, int rm_to, bool departure) {
+// ends to the route: equal fixes are kept once, different ones get a discontinuity. A STAR
+// ending where the one it replaces joined the approach (`joined_at`) joins it as that did.
+static int splice_legs(const FlightPlanWpt* recs, int n, int rm_from, int rm_to, bool departure,
+                       const char* joined_at = "") {
   if (n < 1) return 0;
   int removed = rm_from >= 0 ? rm_to - rm_from : 0;
   if (fpl_edit_last - removed + n + 2 > FPL_MAX_LAST) return 0;  // room for the legs and two joins
@@ -354,10 +365,15 @@ static int splice_legs(const FlightPlanWpt* recs, int n, int rm_from, int rm_to,
   if (next <= fpl_edit_last && !is_disco(next) && (departure || seg_is(fpl_edit[next], "APCH", "APPR"))) {
     if (std::strcmp(fpl_edit[next].ident, fpl_edit[last].ident) == 0) {
       // Departures: the route's record stays (a SID replaced later leaves it), with the
-      // leg's constraints when it has none. A STAR before an approach: the approach's.
-      if (departure) adopt_constraints(fpl_edit[next], fpl_edit[last]);
-      fpl_edit_remove(last, last + 1);
-    } else {
+      // leg's constraints when it has none. A STAR before an approach: the STAR's, as
+      // where the approach comes after it.
+      if (departure) {
+        adopt_constraints(fpl_edit[next], fpl_edit[last]);
+        fpl_edit_remove(last, last + 1);
+      } else {
+        join_at_route_record(last, next);
+      }
+    } else if (departure || std::strcmp(fpl_edit[last].ident, joined_at) != 0) {
       fpl_edit_insert(next, disco);
     }
   }
@@ -366,11 +382,8 @@ static int splice_legs(const FlightPlanWpt* recs, int n, int rm_from, int rm_to,
   if (!departure && prev >= 1 && !is_disco(prev)) {
     if (std::strcmp(fpl_edit[prev].ident, fpl_edit[first].ident) != 0) {
       fpl_edit_insert(first, disco);
-    } else if (seg_is(fpl_edit[prev], "STAR") && seg_is(fpl_edit[first], "APCH")) {
-      fpl_edit_remove(prev, prev + 1);  // the approach's record stays
     } else {
-      adopt_constraints(fpl_edit[prev], fpl_edit[first]);  // the route's record stays
-      fpl_edit_remove(first, first + 1);
+      join_at_route_record(prev, first);
     }
   }
   return 1;
@@ -405,7 +418,11 @@ static int insert_proc(int slot, bool appr, const ProcBlock* b, const std::strin
   } else {
     segment_range("STAR", nullptr, true, from, to);
   }
-  return splice_legs(recs, n, from, to, departure);
+  // The STAR's last fix kept at its joint with the approach (the approach goes on from it).
+  char joined_at[sizeof recs[0].ident] = "";
+  if (!departure && !appr && from >= 1 && to <= fpl_edit_last && seg_is(fpl_edit[to], "APCH", "APPR"))
+    fpl_set_text(joined_at, fpl_edit[to - 1].ident);
+  return splice_legs(recs, n, from, to, departure, joined_at);
 }
 
 static int insert_departure(const std::string& sid, const std::string& trans, const std::string& runway, int index) {

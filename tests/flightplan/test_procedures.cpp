@@ -137,8 +137,10 @@ TEST_F(FplTest, StarAndApproachReplaceEarlierOnes) {
   ASSERT_EQ(insert_approach_disco(1), 1);
   EXPECT_EQ(edit_idents(), (std::vector<std::string>{"KSEA", "OLM", "BTG", "DISCO", "OLM", "DUBYA", "FOURT", "HELNS",
                                                      "GIMIC", "MARTY", "TOWNI", "RIVER", "RW10R", "BTG", "KPDX"}));
-  EXPECT_STREQ(fpl_edit[7].segment, "APCH");  // HELNS: the approach's IAF
+  EXPECT_STREQ(fpl_edit[7].segment, "STAR");  // HELNS: the STAR's last fix, the approach's IAF
   EXPECT_STREQ(fpl_edit[7].role, "IAF");
+  EXPECT_EQ(fpl_edit[7].alt_constraint, 7000);
+  EXPECT_EQ(fpl_edit[7].spd_constraint, 250);
   EXPECT_STREQ(fpl_edit[12].type, "RWY");
   EXPECT_STREQ(fpl_edit[12].role, "MAP");
 
@@ -148,14 +150,35 @@ TEST_F(FplTest, StarAndApproachReplaceEarlierOnes) {
   EXPECT_EQ(edit_idents(), (std::vector<std::string>{"KSEA", "OLM", "BTG", "DISCO", "FOURT", "HELNS", "GIMIC", "MARTY",
                                                      "TOWNI", "RIVER", "RW10R", "BTG", "KPDX"}));
 
-  // The 28L approach from BTG replaces the ILS 10R.
+  // The 28L approach from BTG replaces the ILS 10R alone: the STAR's HELNS and its
+  // constraints stay.
   pending_appr_type = "R28L";
   pending_appr_trans = "BTG";
   pending_arr_rwy = "28L";
   ASSERT_EQ(insert_approach_disco(0), 1);
-  EXPECT_EQ(edit_idents(), (std::vector<std::string>{"KSEA", "OLM", "BTG", "DISCO", "FOURT", "DISCO", "BTG", "KOLSE",
-                                                     "RW28L", "KPDX"}));
+  EXPECT_EQ(edit_idents(), (std::vector<std::string>{"KSEA", "OLM", "BTG", "DISCO", "FOURT", "HELNS", "DISCO", "BTG",
+                                                     "KOLSE", "RW28L", "KPDX"}));
+  EXPECT_EQ(fpl_edit[5].alt_constraint, 7000);
+  EXPECT_EQ(fpl_edit[5].spd_constraint, 250);
   EXPECT_TRUE(end_record_ok(fpl_edit, fpl_edit_last));
+
+  // The ILS 10R first, then the STAR joining it at HELNS: the STAR's HELNS stays there too,
+  // and outlives the approach replaced.
+  pending_appr_type = "I10R";
+  pending_appr_trans = "HELNS";
+  pending_arr_rwy = "10R";
+  ASSERT_EQ(insert_approach_disco(0), 1);
+  pending_star_trans = "OLM";
+  ASSERT_EQ(insert_star_appr_edit(), 1);
+  EXPECT_EQ(edit_idents(), (std::vector<std::string>{"KSEA", "OLM", "BTG", "DISCO", "OLM", "DUBYA", "FOURT", "HELNS",
+                                                     "GIMIC", "MARTY", "TOWNI", "RIVER", "RW10R", "BTG", "KPDX"}));
+  EXPECT_EQ(fpl_edit[7].spd_constraint, 250);
+  pending_appr_type = "R28L";
+  pending_appr_trans = "BTG";
+  pending_arr_rwy = "28L";
+  ASSERT_EQ(insert_approach_disco(0), 1);
+  EXPECT_EQ(edit_idents(), (std::vector<std::string>{"KSEA", "OLM", "BTG", "DISCO", "OLM", "DUBYA", "FOURT", "HELNS",
+                                                     "DISCO", "BTG", "KOLSE", "RW28L", "KPDX"}));
 }
 
 TEST_F(FplTest, ArrivalListsAndPreviews) {

@@ -69,7 +69,7 @@ TEST(FlownRoute, PublishedConstraintsAreMetDownToTheRunway) {
     double alt, spd, margin;
   };
   const Published published[] = {{"ALKIS", 4000, 250, 500},   {"CARRO", 10000, -999, 500}, {"FOURT", 11000, 280, 500},
-                                 {"HELNS", 7000, -999, 500},  {"GIMIC", 5000, -999, 500},  {"MARTY", 4000, 210, 500},
+                                 {"HELNS", 7000, 250, 500},   {"GIMIC", 5000, -999, 500},  {"MARTY", 4000, 210, 500},
                                  {"TOWNI", 2600, 180, 300},   {"RIVER", 1500, -999, 500}};
   for (const Published& p : published) {
     int i = 1;

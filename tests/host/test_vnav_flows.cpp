@@ -196,7 +196,7 @@ TEST(VnavFlows, ConstraintsAreMetAbeamTheirFixes) {
         "takeoff.txt", "run 23m"},
        {{"CARRO", 10000}, {"FOURT", 11000}},
        "VnavSetMachCruiseSpd=1",
-       "252 / 0.38"},
+       "250 / 0.38"},
       {"100A entered on DUBYA in the climb, CARRO active at 4,000 ft",
        "panel.cfg",
        {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", "takeoff.txt", "run 210s", kLegsR3At100,
