@@ -45,6 +45,7 @@ double vdev_gate_dist_2 = 0.0;
 double vnav_path_altitude = 0.0;
 double vnav_path_top_alt = 0.0;
 double vnav_path_gradient = 0.0;
+int32_t vnav_path_known = 0;
 double climb_target_lat = 0.0, climb_target_lon = 0.0;
 double tke_deg = 0.0, xtk_nm = 0.0, drift_deg = 0.0;
 int32_t tke_side = 0, xtk_side = 0, drift_side = 0;
@@ -183,6 +184,7 @@ void update_active_legs(const RouteProgressInput& in) {
   dist_to_active_wpt = 0.0;
   tod_route_dist = 0.0;
   vnav_path_gradient = 0.0;
+  vnav_path_known = 0;
   if (fpl_active_last < 0 || !fpl_valid_index(fpl_active_index, fpl_active_last)) {
     vdev_gate_dist_1 = vdev_gate_dist_2 = 0.0;
     return;
@@ -245,6 +247,7 @@ void update_active_legs(const RouteProgressInput& in) {
           }
         }
         const double to_go = std::max(vdev_gate_dist_2, 0.0);
+        vnav_path_known = 1;
         if (direct_gradient > 0.0) {
           vnav_path_gradient = direct_gradient;
           vnav_path_altitude = in.vnav_target_alt + direct_gradient * to_go;

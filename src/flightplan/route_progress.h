@@ -59,6 +59,9 @@ extern double vnav_path_altitude;    // feet, descent path altitude at the prese
 extern double vnav_path_top_alt;
 // Feet a NM the descent path falls where the aircraft is; 0 where it is level or there is none.
 extern double vnav_path_gradient;
+// 1 while vnav_path_altitude is the path's at the present position (after the TOD, up to the
+// VNAV target); 0 where there is no path: it is then not to be shown nor flown to.
+extern int32_t vnav_path_known;
 extern double climb_target_lat, climb_target_lon;  // next climb constraint, else the TOC
 
 // The update's sampled state.

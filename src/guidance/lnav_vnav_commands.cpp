@@ -34,6 +34,8 @@ double vnav_limit_alt = FPL_NO_CONSTRAINT;
 int32_t abeam_fix_index = -1;
 double abeam_fix_lat = 0.0, abeam_fix_lon = 0.0;
 double vnav_pilot_alt = FPL_NO_CONSTRAINT;
+double vnav_path_wait_alt = FPL_NO_CONSTRAINT;
+double vnav_way_to_go = -1.0;
 
 namespace {
 
@@ -130,6 +132,24 @@ void track_held_levels() {
     vnav_alt_state = 0;
   } else if (!lnav_lost && vnav_held_alt > FPL_NO_CONSTRAINT) {
     vnav_held_alt = FPL_NO_CONSTRAINT;
+    vnav_alt_state = 0;
+  }
+}
+
+// After the way ahead grew longer in the descent (a direct-to behind, a fix made active, a
+// plan loaded) the descent is flown from the aircraft: below the path, VNAV keeps its level
+// until the path comes down to it, then descends on it, never under it at the least rate.
+// Each change goes to the autopilot.
+void track_path_wait(bool way_grew) {
+  constexpr double kBelowFt = 300.0, kMetFt = 100.0;
+  const bool waiting = vnav_path_wait_alt > FPL_NO_CONSTRAINT;
+  const double below = vnav_path_known == 1 ? vnav_path_altitude - indicated_altitude : 0.0;
+  if (!waiting && way_grew && below > kBelowFt && vnav_hold_alt <= FPL_NO_CONSTRAINT &&
+      vnav_held_alt <= FPL_NO_CONSTRAINT) {
+    vnav_path_wait_alt = present_level();
+    vnav_alt_state = 0;
+  } else if (waiting && !(below > kMetFt)) {
+    vnav_path_wait_alt = FPL_NO_CONSTRAINT;
     vnav_alt_state = 0;
   }
 }
@@ -414,6 +434,8 @@ void vnav_vs_update() {
     if (tod_reached == 1 && indicated_altitude >= vnav_target_alt) descent_required_rate();
     vnav_alt_sent = -999;  // engaged again, VNAV sends its altitude
     vnav_pilot_alt = FPL_NO_CONSTRAINT;
+    vnav_path_wait_alt = FPL_NO_CONSTRAINT;
+    vnav_way_to_go = -1.0;
     return;
   }
   // Just engaged, or a change executed: the altitude goes to the autopilot again.
@@ -427,6 +449,13 @@ void vnav_vs_update() {
     return;
   }
   if (descending || climb_stopped_at_break() || vnav_held_alt > FPL_NO_CONSTRAINT) track_held_levels();
+  // The way still to fly grew (it only shrinks as it is flown).
+  constexpr double kGrewNm = 1.0;
+  const bool way_grew = vnav_way_to_go >= 0.0 && route_distance_to_go > vnav_way_to_go + kGrewNm;
+  vnav_way_to_go = route_distance_to_go;
+  if (descending) track_path_wait(way_grew);
+  else vnav_path_wait_alt = FPL_NO_CONSTRAINT;
+  const bool path_wait = vnav_path_wait_alt > FPL_NO_CONSTRAINT;
   bool stopped = !descending && vnav_held_alt > FPL_NO_CONSTRAINT;
   // A lower altitude the pilot set never takes the descent past VNAV's level: it is sent again.
   if (descending && VnavSetAlts == 1 && VnavOffOnManAltChg != 1) {
@@ -456,7 +485,7 @@ void vnav_vs_update() {
       double alt = vnav_target_alt;
       if (stopped) alt = vnav_held_alt;
       else if (toc_reached == 1 && tod_reached == 0) alt = vnav_level_alt();
-      else if (descending) alt = descent_stop();
+      else if (descending) alt = path_wait ? vnav_path_wait_alt : descent_stop();
       else if (limit > FPL_NO_CONSTRAINT) alt = std::min(std::max(alt, vnav_level_alt()), limit);
       // The same altitude again is not sent: a pilot's change stands until VNAV's changes.
       if (send_vnav_altitude(alt)) vnav_vs_sent = -999;
@@ -482,8 +511,8 @@ void vnav_vs_update() {
   }
 
   if (descending) {
-    // Level with LNAV off: the autopilot holds the altitude set.
-    if (vnav_held_alt > FPL_NO_CONSTRAINT) return;
+    // Level with LNAV off, or below the path: the autopilot holds the altitude set.
+    if (vnav_held_alt > FPL_NO_CONSTRAINT || path_wait) return;
     double target = descent_target();
     if (!(indicated_altitude >= target) || !(indicated_altitude > descent_stop())) return;
     double t = minutes_to_target();

@@ -16,6 +16,10 @@ extern double vnav_held_alt;             // ft kept in the descent since LNAV we
 extern double vnav_limit_alt;            // ft the climb was capped at or the descent kept above; -999 none
 extern int32_t abeam_fix_index;          // record whose fix the aircraft last came abeam of; -1 none
 extern double abeam_fix_lat, abeam_fix_lon;  // degrees, that record's fix
+// ft kept in the descent below the path (the way ahead grew longer) until the path comes
+// down to it; -999 none.
+extern double vnav_path_wait_alt;
+extern double vnav_way_to_go;  // NM along the route to its end at the last VNAV step; -1 none
 extern double vnav_pilot_alt;            // ft the pilot set above the aircraft after the TOD, kept; -999 none
 
 // Records that the FMS set the autopilot altitude or speed at this tick: the value is

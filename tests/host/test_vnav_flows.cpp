@@ -315,6 +315,23 @@ TEST(VnavFlows, VnavNeverDescendsTowardTheGround) {
     double abeam_alt;
     double pilot_alt = 0;  // from `from_t` on no altitude below it nor a descending V/S is sent; 0 none
     bool level_without_lnav = false;  // VNAV keeps the altitude it had when LNAV went off
+    const char* panel = "panel.cfg";
+    // From `from_t` on, with VNAV engaged 10 NM or more from KPDX, never below a path this
+    // steep down to it (straight, at most as long as the way flown) nor below the level flown
+    // at `from_t`, whichever is lower; 0 none.
+    double path_ft_per_nm = 0.0;
+  };
+  // DIRECT-TO DUBYA, 20 NM behind, with BTG active just after the TOD: MCU DIRTO, Smiths LEGS.
+  const std::vector<std::string> mcu_route = {"gate_16l.txt", "click MCU 2\nrun 2f\nclick MCU 17\nrun 3f",
+                                              "takeoff.txt"};
+  const std::string mcu_dirto_dubya =
+      "click MCU 4\nclick MCU 12\nkey D\nkey U\nkey B\nkey Y\nkey A\nrun 2f\nclick MCU 12\nclick MCU 17\nrun 2f";
+  const std::string legs_direct_dubya =
+      "click SMITHS_FMS 5\nrun 2f\ntype SMITHS_FMS DUBYA\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
+  auto mcu = [&](std::vector<std::string> more) {
+    std::vector<std::string> all = mcu_route;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
   };
   const Case cases[] = {
       {"KTTD as the new destination while FOURT is flown",
@@ -340,10 +357,14 @@ TEST(VnavFlows, VnavNeverDescendsTowardTheGround) {
       {"the discontinuity after DUBYA left open",
        {"gate_16l.txt", "procedures_route.txt", "exec.txt", "takeoff.txt", "run 30m"}, 900, 23800, 23900, 1400,
        nullptr, 0, 0, true},
+      {"MCU DIRTO DUBYA after the TOD", mcu({"run 892s", mcu_dirto_dubya, "run 15m"}), 1062, 4000, 0, 1400, nullptr,
+       0, 0, false, "mcu_panel.cfg", 250},
+      {"Smiths LEGS DUBYA direct after the TOD", company({"run 900s", legs_direct_dubya, "run 15m"}), 1072, 5000, 0,
+       1400, nullptr, 0, 0, false, "panel.cfg", 250},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Flight f("panel.cfg");
+    Flight f(c.panel);
     ASSERT_TRUE(f.fly(c.script)) << f.error;
     const auto& rows = f.rows();
     EXPECT_GE(lowest_from(rows, c.from_t), c.at_least);
@@ -360,6 +381,15 @@ TEST(VnavFlows, VnavNeverDescendsTowardTheGround) {
         EXPECT_GE(r.param, r.id == KEY_AP_VS_SET ? 0 : int32_t(c.pilot_alt)) << r.id << " at " << r.sim_seconds << " s";
       }
     EXPECT_FALSE(std::any_of(rows.begin(), rows.end(), [](const TrackRow& r) { return r.active == "DISCO"; }));
+    if (c.path_ft_per_nm > 0) {
+      auto at = std::find_if(rows.begin(), rows.end(), [&](const TrackRow& r) { return r.t >= c.from_t; });
+      ASSERT_NE(at, rows.end());
+      auto out = [](const TrackRow& r) { return nm(r.lat, r.lon, flight::kKpdxLat, flight::kKpdxLon); };
+      auto low = std::find_if(at, rows.end(), [&](const TrackRow& r) {
+        return r.vnav == 1 && out(r) >= 10.0 && r.alt_ft < std::min(at->alt_ft, out(r) * c.path_ft_per_nm) - 100.0;
+      });
+      if (low != rows.end()) ADD_FAILURE() << "below the path: " << low->alt_ft << " ft " << out(*low) << " NM from KPDX";
+    }
     if (c.level_without_lnav) {
       auto off = std::find_if(rows.begin(), rows.end(),
                               [](const TrackRow& r) { return r.vnav == 1 && r.lnav == 0 && r.alt_ft > 2000.0; });
