@@ -23,6 +23,8 @@ int32_t fpl_changed_state = 0;
 int32_t cruise_alt = 0;
 int32_t cruise_alt_prev = 0;
 int32_t plan_cruise_alt = 0;
+
+int32_t executed_cruise_alt() { return cruise_alt_prev > 0 ? cruise_alt_prev : cruise_alt; }
 double plan_fuel = 0.0;
 
 HoldRecord hold_list[HOLD_CAPACITY + 1];

@@ -80,6 +80,9 @@ extern int32_t fpl_changed_state;
 extern int32_t cruise_alt;       // feet, 0 = not entered
 // Cruise altitude from before the first change since EXEC; 0 = none. ERASE restores it.
 extern int32_t cruise_alt_prev;
+// The cruise altitude flown: a value typed for a change waiting for EXEC is not flown until
+// then (cruise_alt_prev holds the executed one meanwhile); feet, 0 = not entered.
+int32_t executed_cruise_alt();
 extern int32_t plan_cruise_alt;  // cruise altitude of the last plan file read
 
 // Cruise levels the aircraft can fly, feet, one bound for every unit and every plan file:

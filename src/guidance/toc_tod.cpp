@@ -579,12 +579,13 @@ void propose_cruise_altitude(double altitude, int mode) {
 }
 
 double vnav_level_alt() {
-  if (cruise_alt <= 0) return 0.0;
-  return profile_level_cap > 0.0 && profile_level_cap < cruise_alt ? profile_level_cap : cruise_alt;
+  const double level = executed_cruise_alt();
+  if (level <= 0) return 0.0;
+  return profile_level_cap > 0.0 && profile_level_cap < level ? profile_level_cap : level;
 }
 
 void toc_check() {
-  if (!(cruise_alt >= 1) || toc_reached != 0 || !(vnav_level_alt() - indicated_altitude < 150.0)) return;
+  if (!(executed_cruise_alt() >= 1) || toc_reached != 0 || !(vnav_level_alt() - indicated_altitude < 150.0)) return;
   toc_reached = 1;
   if (fms_phase_reached_hook) fms_phase_reached_hook(FMS_PHASE_CRUISE);
   tod_1x_done = 0;

@@ -156,7 +156,21 @@ TEST(VnavFlows, ConstraintsAreMetAbeamTheirFixes) {
   const std::string arrival_r28l_btg =
       "click SMITHS_FMS 7\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\n"
       "run 2f\nclick SMITHS_FMS 68\nrun 2f";
+  // PERF INIT CRZ ALT typed in flight and left waiting for EXEC (MOD), then ERASE (L6).
+  const std::string crz_alt_7000_pending =
+      "click SMITHS_FMS 0\nrun 2f\ntype SMITHS_FMS 7000\nclick SMITHS_FMS 14\nrun 2f";
+  const std::string erase = "click SMITHS_FMS 23\nrun 2f";
+  auto company = [](std::vector<std::string> more) {
+    std::vector<std::string> all = kCompanyRoute17000;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
   const Case cases[] = {
+      {"CRZ ALT 7000 pending from 3,700 ft in the climb past OLM, then ERASE",
+       "panel.cfg",
+       company({"run 40s", crz_alt_7000_pending, "run 420s", erase, "run 5m"}),
+       // Nothing pending is flown: the climb goes on at the climb speeds, then to the level.
+       {{"CARRO", 10000, 250}, {"OLM", 12000, 282, 300, true}, {"DUBYA", 17000, 252}}},
       {"the database route, its discontinuity closed",
        "panel.cfg",
        {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", "takeoff.txt", "run 27m"},
