@@ -97,6 +97,7 @@ struct FlightCase {
   std::vector<Constraint> constraints;
   std::string aircraft = "";
   std::string crz_page = "";
+  std::string legs_absent = "";  // a text the LEGS page does not show at the end ("" none)
 };
 
 std::vector<std::string> drawn_texts(Flight& f, const char* gauge, const std::string& keys = "run 1f");
@@ -131,6 +132,9 @@ void fly_and_check_abeam(const FlightCase& c) {
   EXPECT_GE(lowest_vnav_height_before_faf(f.rows()), 1400.0);
   EXPECT_GE(least_vnav_ias(f.rows()), kMinVnavIas - 1.0);
   EXPECT_LE(ias_descending_through_limit(f.rows()), kLimitIas + 2.0);
+  if (!c.legs_absent.empty()) {
+    EXPECT_FALSE(drawn(drawn_texts(f, "SMITHS_FMS", "click SMITHS_FMS 5\nrun 2f"), c.legs_absent)) << c.legs_absent;
+  }
   if (!c.crz_page.empty()) {
     EXPECT_TRUE(drawn(drawn_texts(f, "SMITHS_FMS", "click SMITHS_FMS 3\nrun 2f"), c.crz_page)) << c.crz_page;
   }
@@ -221,6 +225,13 @@ TEST(VnavFlows, ConstraintsAreMetAbeamTheirFixes) {
        {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", perf_init("14000"), "takeoff.txt",
         "run 560s", legs_at("3000", 14), "run 16m"},
        {{"DUBYA", 3000, 0, 300, true}, {"FOURT", 11000}, {"HELNS", 7000}, {"GIMIC", 5000}}},
+      {"FL240 typed on DUBYA in the climb on the company route at 17,000 ft: refused",
+       "panel.cfg",
+       {"gate_16l.txt", "company_route.txt", "takeoff.txt", "run 210s", legs_at("FL240", 18), "run 3m"},
+       {{"CARRO", 10000}},
+       "",
+       "",
+       "FL240"},
       {"100A entered on DUBYA in the climb on the company route, CARRO 10000A",
        "panel.cfg",
        {"gate_16l.txt", "company_route.txt", "takeoff.txt", "run 210s", kLegsR3At100, "run 12m"},

@@ -82,14 +82,16 @@ TEST_F(LegsTest, ConstraintEntriesAndTheirRefusals) {
   EXPECT_EQ(at(0, 198), "< ERASE");
   // An altitude alone takes no speed: the one predicted there is no constraint.
   const double spd4 = fpl_edit[4].spd_constraint;
-  enter("FL250", "R3");
-  EXPECT_EQ(at(140, 99), "- - - - / FL250A");
+  enter("FL150", "R3");
+  EXPECT_EQ(at(140, 99), "- - - - / 15000A");
   EXPECT_DOUBLE_EQ(fpl_edit[4].spd_constraint, spd4);
   // Refused entries change nothing and keep the scratchpad.
   const double alt_before = fpl_edit[5].alt_constraint, spd_before = fpl_edit[5].spd_constraint;
-  // Nothing above the aircraft's highest cruise level (MaxCruise 41000).
-  for (const char* bad : {"0", "99001", "FL995", "FL411", "FL990", "41100", "ABC", "450/FL250", "50/9000", "2X0/9000", "3E4", "250/1E4", "250/",
-                          "250/FL", "250/5000/7", "330/FL120", "25 0/FL120", "FL 120"}) {
+  // Nothing above the aircraft's highest cruise level (MaxCruise 41000), nor above the
+  // route's cruise level (17,000 ft): the profile would never climb to it.
+  for (const char* bad : {"0", "99001", "FL995", "FL411", "FL990", "41100", "FL410", "17100", "ABC", "450/FL250",
+                          "50/9000", "2X0/9000", "3E4", "250/1E4", "250/", "250/FL", "250/5000/7", "330/FL120",
+                          "25 0/FL120", "FL 120"}) {
     clear_pad();
     type(bad);
     press("R5");
@@ -99,8 +101,8 @@ TEST_F(LegsTest, ConstraintEntriesAndTheirRefusals) {
     EXPECT_DOUBLE_EQ(fpl_edit[5].spd_constraint, spd_before) << bad;
   }
   clear_pad();
-  enter("FL410", "R5");
-  EXPECT_DOUBLE_EQ(fpl_edit[5].alt_constraint, 41000.0);
+  enter("FL170", "R5");
+  EXPECT_DOUBLE_EQ(fpl_edit[5].alt_constraint, 17000.0);
   // ERASE restores the active route.
   press("L6");
   EXPECT_EQ(fpl_changed_state, 3);

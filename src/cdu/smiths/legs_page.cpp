@@ -476,7 +476,8 @@ void cdu_legs_parse_entry_a(int n, CduLines io) {
   range.min_kt = std::max(range.min_kt, cdu_least_speed_kt(ENVELOPE_ANY_PHASE));
   // No crossing higher than the aircraft can cruise: such a constraint would never be flown.
   range.max_ft = std::min(range.max_ft, envelope_highest_cruise_ft());
-  if (!read_speed_altitude(text, range, e)) {
+  // Nor above the cruise level: the profile levels there and would never climb to it.
+  if (!read_speed_altitude(text, range, e) || (cruise_alt > 0 && e.ft > cruise_alt)) {
     io.msg = "INVALID ENTRY";
     return;
   }
