@@ -369,6 +369,44 @@ TEST(VnavProfileFlows, TheVnavSummaryReadsWhatVnavHasLeftToDo) {
   }
 }
 
+// The GNS-XLS VNAV list reads the profile flown: after a cruise level lowered in cruise the
+// "#TOD" row lies ahead of the active fix (never before the records flown), beside the level
+// flown.
+TEST(VnavProfileFlows, TheVnavListReadsTheProfileFlown) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> script;  // ends on the list (VNAV pressed twice)
+    double level;                     // shown beside "#TOD"
+  };
+  const std::string list = "click GNSXLS 1\nrun 1f\nclick GNSXLS 1\nrun 1f";
+  const Case cases[] = {
+      {"12,000 ft entered in cruise at 17,000 ft",
+       {"gate_16l.txt", "set frame_rate 18\nrun 2s", "gnsxls_route.txt", "set frame_rate 4", "takeoff.txt", "run 708s",
+        vnav_data_cruise("12000"), "run 20s", list},
+       12000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Flight f("gnsxls_panel.cfg");
+    ASSERT_TRUE(f.fly(c.script)) << f.error;
+    ASSERT_TRUE(fpl_active_index >= 1 && fpl_active_index <= fpl_active_last);
+    const std::string active = fpl_active[fpl_active_index].ident;
+    f.host.set_draw_recording(true);
+    f.host.run_frames(1);
+    const simhost::PlacedGauge* g = f.host.find_gauge("GNSXLS");
+    const std::vector<std::string> texts =
+        g && g->drawn_image() ? gfx_recording_of(g->drawn_image())->texts() : std::vector<std::string>{};
+    f.host.set_draw_recording(false);
+    const auto tod = std::find(texts.begin(), texts.end(), "#TOD");
+    const auto fix = std::find(texts.begin(), texts.end(), active);
+    ASSERT_NE(tod, texts.end());
+    ASSERT_NE(fix, texts.end()) << active;
+    EXPECT_LT(fix - texts.begin(), tod - texts.begin()) << "#TOD listed before " << active;
+    ASSERT_NE(tod + 1, texts.end());
+    EXPECT_EQ(*(tod + 1), std::to_string(int(c.level)));
+  }
+}
+
 // After a direct-to in the descent the aircraft flies, and the VERT DEV the GNS-XLS VNAV page
 // shows is its distance from, the path from where it is: down to the direct-to fix's altitude
 // at the profile's gradient, no higher than it flies; not from a constraint the direct-to

@@ -28,7 +28,9 @@ constexpr double MIN_ESTIMATE_GS = 50.0;  // kt; slower, times and crossings sho
 double toc_range() { return double(toc_climb_dist); }
 double tod_range() { return tod_route_dist; }
 double wpt_range() { return dist_to_vnav_target; }
-bool on_descent_path() { return vdev_gate_dist_1 > vdev_gate_dist_2; }
+bool on_descent_path() { return vnav_path_known == 1 && vdev_gate_dist_1 > vdev_gate_dist_2; }
+// The level the profile flies: the cruise altitude, or the lower one the route leaves room for.
+int32_t level_flown() { return int32_t(vnav_level_alt()); }
 
 const char* phase_text() {
   if (!gns_has_active_plan()) return "INVALID";
@@ -66,7 +68,7 @@ void draw_summary(const GnsPage& p, double d_wpt, double d_toc) {
     case Target::toc: {
       bool tod = target == Target::tod;
       to_line = tod ? "TO #TOD" : "TO #TOC";
-      to_value = gns_format("%5d", cruise_alt);
+      to_value = gns_format("%5d", level_flown());
       range = tod ? tod_range() : toc_range();
       // The time to fly the range shown, at the speed it is flown over the ground.
       if (ground_speed > MIN_ESTIMATE_GS) ete = gns_duration_text(range / ground_speed * 60.0, "------");
@@ -94,6 +96,11 @@ void draw_summary(const GnsPage& p, double d_wpt, double d_toc) {
     if (aim && ground_speed > MIN_ESTIMATE_GS) {
       double r = toc_reached == 0 && d_wpt > d_toc ? toc_range() : wpt_range();
       double alt = indicated_altitude + r / (ground_speed / 60.0) * vertical_speed;
+      // The autopilot stops the climb or descent at its altitude: no crossing beyond it.
+      if (std::isfinite(ap_altitude) && vertical_speed < 0.0 && ap_altitude < indicated_altitude)
+        alt = std::max(alt, ap_altitude);
+      if (std::isfinite(ap_altitude) && vertical_speed > 0.0 && ap_altitude > indicated_altitude)
+        alt = std::min(alt, ap_altitude);
       if (std::isfinite(alt) && alt > -0.5 && alt < 99999.5) estimate = gns_format("%5.0f", alt);
     }
     gns_text(p, 30, 120, p.cyan, "EST CROSSING");
@@ -133,19 +140,20 @@ void draw_summary(const GnsPage& p, double d_wpt, double d_toc) {
 }
 
 // The list's rows: records from 1 on, with "#TOC" and "#TOD" (while not passed) each once,
-// before the first record farther than the point.
+// before the first record ahead farther along the route than the point.
 constexpr int32_t TOC_ROW = -1, TOD_ROW = -2;
 std::vector<int32_t> list_rows(double d_toc) {
   std::vector<int32_t> rows;
   double d_tod = tod_range();
   bool toc_seen = toc_reached != 0, tod_seen = tod_reached != 0;
   for (int32_t r = 1; r <= fpl_active_last; ++r) {
-    // A route break has no position: the points go before a placed record.
-    if (!fpl_placed(fpl_active[r])) {
+    // A record flown, or a route break (it has no position): the points go before a
+    // placed record ahead.
+    double d = fpl_distance_to_go(r);
+    if (!fpl_placed(fpl_active[r]) || r < fpl_active_index || d < 0.0) {
       rows.push_back(r);
       continue;
     }
-    double d = gns_distance_from_here(fpl_active[r].lat, fpl_active[r].lon);
     if (!toc_seen && d > d_toc) {
       rows.push_back(TOC_ROW);
       toc_seen = true;
@@ -180,7 +188,7 @@ void draw_list(const GnsPage& p, double d_toc) {
     if (r == TOC_ROW || r == TOD_ROW) {
       const GfxBrush* colour = r == TOC_ROW || toc_reached == 1 ? p.magenta : p.cyan;
       gns_text(p, 30, y, colour, r == TOC_ROW ? "#TOC" : "#TOD");
-      gns_textf(p, 320, y, p.cyan, "%5d", cruise_alt);
+      gns_textf(p, 320, y, p.cyan, "%5d", level_flown());
       continue;
     }
     const FlightPlanWpt& w = fpl_active[r];
