@@ -247,7 +247,7 @@ void update_active_legs(const RouteProgressInput& in) {
           }
         }
         const double to_go = std::max(vdev_gate_dist_2, 0.0);
-        vnav_path_known = 1;
+        vnav_path_known = route_end_passed() ? 0 : 1;
         if (direct_gradient > 0.0) {
           vnav_path_gradient = direct_gradient;
           vnav_path_altitude = in.vnav_target_alt + direct_gradient * to_go;

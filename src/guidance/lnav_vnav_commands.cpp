@@ -569,7 +569,8 @@ void vnav_vs_update() {
 
 void vnav_level_off() {
   if (vnav_on != 1 || toc_reached != 1 || tod_reached != 1 || vnav_pilot_alt > FPL_NO_CONSTRAINT) return;
-  vnav_held_alt = present_level();
+  // The altitude as it is: a level rounded to the hundred is sunk past or climbed back to.
+  vnav_held_alt = std::round(indicated_altitude);
   if (VnavSetAlts != 1 || !send_vnav_altitude(vnav_held_alt)) note_fms_alt_set();
   vnav_alt_state = 1;
 }

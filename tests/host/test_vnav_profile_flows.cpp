@@ -365,7 +365,16 @@ TEST(VnavProfileFlows, TheVnavSummaryReadsWhatVnavHasLeftToDo) {
     }
     if (!c.past_end) {
       EXPECT_GE(timed, 5);
+      continue;
     }
+    // VNAV went off at the route's end where the aircraft was; the altitude stays there,
+    // not rounded to a hundred sunk past or climbed back to.
+    const std::vector<TrackRow>& rows = f.rows();
+    auto off = std::adjacent_find(rows.begin(), rows.end(), [](const TrackRow& a, const TrackRow& b) {
+      return a.vnav == 1 && b.vnav == 0 && b.alt_ft > 500.0;
+    });
+    ASSERT_NE(off, rows.end());
+    for (auto r = off + 1; r != rows.end(); ++r) EXPECT_NEAR(r->alt_ft, (off + 1)->alt_ft, 30.0) << "at " << r->t << " s";
   }
 }
 

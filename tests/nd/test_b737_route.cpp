@@ -245,6 +245,7 @@ TEST_F(B737Route, IdentsStandClearOfTheDeviationScale) {
   // Design box of the ident's ink, with the scale shown or not.
   auto ident_box = [&](int32_t descent) {
     vnav_descent_started = descent;
+    vnav_path_known = descent;
     s.draw();
     GfxRectF ink{};
     for (const GfxTextItem& t : s.rec().text_items())

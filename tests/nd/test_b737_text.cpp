@@ -89,6 +89,7 @@ TEST_F(B737Text, DeviationPointerAboveAndBelowThePath) {
   vdev_gate_dist_1 = 20;
   vdev_gate_dist_2 = 10;
   vnav_path_altitude = 10000;
+  vnav_path_known = 1;
   auto pointer_top = [&] {
     for (const GfxRecord* r : s.rec().of(GfxOp::Lines))
       if (r->pen_argb == COLOUR_MAGENTA && r->points.size() == 5 && r->points[0].x == 235) return r->points[0].y;
@@ -108,6 +109,12 @@ TEST_F(B737Text, DeviationPointerAboveAndBelowThePath) {
   vdev_gate_dist_1 = 5;  // not yet past the gate: centred
   s.draw();
   EXPECT_EQ(pointer_top(), 226);
+  // No path (past the route's end, off the plan): no scale, nor a figure from a stale path.
+  vdev_gate_dist_1 = 20;
+  vnav_path_known = 0;
+  s.draw();
+  EXPECT_EQ(pointer_top(), -1);
+  EXPECT_FALSE(s.has("1000"));
 }
 
 TEST_F(B737Text, WindTextAndArrow) {

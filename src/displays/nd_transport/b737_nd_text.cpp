@@ -142,7 +142,8 @@ void selected_heading(GfxGraphics* g, const GaugeSurface* ctx, const TextObjects
 
 bool b737_nd_deviation_scale_shown() {
   const int32_t mode = b737_nd_mode;
-  return vnav_descent_started == 1 && fpl_active_index != FPL_NO_PLAN &&
+  // No scale without a descent path to measure from (none past the route's end).
+  return vnav_descent_started == 1 && vnav_path_known == 1 && fpl_active_index != FPL_NO_PLAN &&
          (mode == 1 || mode == 3 || mode == 5 || mode == 6);
 }
 
