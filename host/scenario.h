@@ -16,7 +16,11 @@
 //   track FILE SECONDS                  from now on a CSV row of the path flown every SECONDS
 //                                       of simulated time, under the output folder: t (s),
 //                                       lat, lon, alt (ft), ias (kt), hdg_true, vs (ft/min),
-//                                       active (waypoint ident), lnav, vnav
+//                                       active (waypoint ident), lnav, vnav, mach, gnd (the
+//                                       ground's elevation, ft), the autopilot's ap_alt,
+//                                       ap_vs, ap_ias, ap_mach, ap_mach_hold, act (the active
+//                                       record's index), mod (1 while a modification waits
+//                                       for EXEC), holding (-1 where the module does not tell)
 //   key NAME [down|up]                  a keyboard key pressed for a frame and released for
 //                                       a frame (or only one of them, with its frame), NAME
 //                                       a letter, digit or key name such as ENTER

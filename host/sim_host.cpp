@@ -139,6 +139,11 @@ bool SimHost::load_module(const std::string& path, std::string* error) {
   return true;
 }
 
+const void* SimHost::module_symbol(const char* name) const {
+  if (!linkage_ || !name) return nullptr;
+  return dlsym(dl_handle_ ? dl_handle_ : RTLD_DEFAULT, name);
+}
+
 bool SimHost::load_panel(const std::string& path, std::string* error) {
   return read_panel_config(path, &panel_, error);
 }

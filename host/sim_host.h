@@ -93,6 +93,10 @@ class SimHost {
   // Attaching writes the service table into the imports and runs the module's init.
   bool attach_module(ModuleLinkage* linkage, ModuleImports* imports, const std::string& name = "vek1");
   bool load_module(const std::string& path, std::string* error);
+  // A global the module defines, for the track to read what the module does not publish
+  // (whether a modification waits, the holds placed); null where it is not found. A
+  // linked module's globals are found where the program exports them.
+  const void* module_symbol(const char* name) const;
 
   // The simulator folder; the host makes it the current directory before calling services.
   void set_sim_folder(const std::string& folder) { sim_folder_ = folder; }

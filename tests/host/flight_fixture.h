@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "flightplan/flight_plan.h"
+#include "tests/host/flight_rules.h"
 #include "host/scenario.h"
 #include "host/sim_host.h"
 #include "host/track_log.h"
@@ -75,7 +78,9 @@ inline std::string part_text(const std::string& part) {
 }
 
 // The sample simulator folder on `panel` with the module, its path sampled every 2 s;
-// `prepare` may change the folder's files before the module starts.
+// `prepare` may change the folder's files before the module starts. At its end the path
+// flown is judged by the flight rules; a row flown outside a rule on purpose, or through a
+// fault being mended, sets that rule aside with its reason.
 class Flight {
  public:
   explicit Flight(const std::string& panel, const std::function<void(const std::string&)>& prepare) {
@@ -88,6 +93,7 @@ class Flight {
     host.set_sim_folder(sim_);
     host.receive_sim_folder_stations();
     started_ = host.load_panel(std::string(HOST_TEST_DATA) + "/flights/" + panel, &error) && host.start(&error);
+    limits_ = limits_of(sim_ + "/vek/Aircraft/Twinjet.cfg", NAN);  // the Mach limit: the host's, as flown
     host.set_frame_listener([this] { track_.sample(host); });
   }
   // `aircraft_lines` are added to the sample aircraft file (the last of a key wins).
@@ -98,6 +104,14 @@ class Flight {
         }) {}
   ~Flight() {
     host.set_frame_listener(nullptr);
+    const Verdict v = verdict();
+    if (std::getenv("VEK_FLIGHT_FIGURES")) std::fprintf(stderr, "flight rules: %s\n", figures(v).c_str());
+    std::string kept;  // the track of a flight that broke a rule, to look at
+    for (Rule r : kAllRules) {
+      if (!v[r].broken || !aside_[static_cast<int>(r)].empty()) continue;
+      if (kept.empty()) kept = keep_track();
+      ADD_FAILURE() << "flight rule " << rule_name(r) << ": " << v[r].what << " (track " << kept << ")";
+    }
     host.stop();
     std::error_code ec;
     if (!sim_.empty()) fs::remove_all(sim_, ec);
@@ -115,7 +129,26 @@ class Flight {
            simhost::check_scenario(sc, host, &error) && simhost::run_scenario(sc, host, sim_, &result, &error);
   }
   const std::vector<TrackRow>& rows() const { return track_.rows(); }
+  const std::vector<simhost::PlanSnapshot>& track_plans() const { return track_.plans(); }
+  Verdict verdict() const {
+    Limits l = limits_;
+    if (std::isnan(l.mmo)) l.mmo = host.aircraft().state().mmo;
+    return judge(track_.rows(), track_.plans(), l);
+  }
+  // This flight is not judged by `rule`, for the reason given.
+  void set_aside(Rule rule, const std::string& why) { aside_[static_cast<int>(rule)] = why; }
+  void set_aside(const std::vector<Aside>& rules) {
+    for (const Aside& a : rules) set_aside(a.rule, a.why);
+  }
   std::string folder() const { return sim_; }
+  // Writes the rows to a file beside the flight's folder; its name.
+  std::string keep_track() const {
+    const std::string path = sim_ + ".track.csv";
+    std::ofstream out(path);
+    out << simhost::track_header() << "\n";
+    for (const TrackRow& r : rows()) out << simhost::format_track_row(r) << "\n";
+    return path;
+  }
 
   simhost::SimHost host;
   std::string error;
@@ -124,6 +157,8 @@ class Flight {
   std::string sim_;
   bool started_ = false;
   simhost::TrackLog track_{2.0, true};
+  Limits limits_;
+  std::array<std::string, kRules> aside_;
 };
 
 }  // namespace flight

@@ -526,6 +526,7 @@ TEST(LnavFlows, FinalCourseIsJoinedByTheFinalApproachFix) {
     std::vector<const char*> reached;  // each passed within a mile from when it is active
     const char* panel = "panel.cfg";
     std::vector<std::string> route = kProcedureRoute;
+    std::vector<flight::Aside> aside = {};
   };
   const Case cases[] = {
       {"the route as executed", {"run 32m"}, {"MARTY", "TOWNI"}},
@@ -548,7 +549,11 @@ TEST(LnavFlows, FinalCourseIsJoinedByTheFinalApproachFix) {
       {"DIR INTC TOWNI with GIMIC active at 7,000 ft",
        {"run 1347s\ntype SMITHS_FMS TOWNI\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n"
         "click SMITHS_FMS 68\nrun 2f\nrun 6m"},
-       {"TOWNI"}},
+       {"TOWNI"},
+       "panel.cfg",
+       kProcedureRoute,
+       {{flight::Rule::OffRoute, "known: the fly-out after a direct-to the FAF, being mended"},
+        {flight::Rule::Constraint, "known: the fly-out overflies the skipped MARTY and GIMIC low, being mended"}}},
   };
   const double k = std::cos(kRw10r.lat * kPi / 180.0);
   const double fx = (kTowni.lon - kRw10r.lon) * 60.0 * k, fy = (kTowni.lat - kRw10r.lat) * 60.0;
@@ -562,6 +567,7 @@ TEST(LnavFlows, FinalCourseIsJoinedByTheFinalApproachFix) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Flight f(c.panel);
+    f.set_aside(c.aside);
     std::vector<std::string> script = c.route;
     script.insert(script.end(), c.after_takeoff.begin(), c.after_takeoff.end());
     ASSERT_TRUE(f.fly(script)) << f.error;

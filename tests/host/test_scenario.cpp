@@ -8,6 +8,7 @@
 #include "host/draw_recording.h"
 #include "host/panel_config.h"
 #include "host/scenario.h"
+#include "host/track_log.h"
 #include "platform/host/sim_token_ids.h"
 #include "tests/host/host_fixture.h"
 
@@ -241,7 +242,8 @@ TEST_F(FakeHostTest, ScenarioRunsClicksWindowsShotsAndLogs) {
   std::vector<std::string> rows;
   for (std::string row; std::getline(track, row);) rows.push_back(row);
   ASSERT_GE(rows.size(), 2u);
-  EXPECT_EQ(rows[0], "t,lat,lon,alt,ias,hdg_true,vs,active,lnav,vnav");
+  EXPECT_EQ(rows[0], simhost::track_header());
+  EXPECT_EQ(rows[0].rfind("t,lat,lon,alt,ias,hdg_true,vs,active,lnav,vnav,", 0), 0u) << "the first columns stay";
   EXPECT_EQ(rows.size(), 1u + 1u + static_cast<size_t>(host.sim_seconds() / 0.5 + 1e-6)) << rows.back();
   double t2 = std::stod(rows[2]);
   EXPECT_TRUE(t2 >= 0.5 && t2 < 0.5 + 2.0 / 18 + 0.05) << rows[2];

@@ -98,6 +98,7 @@ struct FlightCase {
   std::string aircraft = "";
   std::string crz_page = "";
   std::string legs_absent = "";  // a text the LEGS page does not show at the end ("" none)
+  std::vector<flight::Aside> aside = {};
 };
 
 std::vector<std::string> drawn_texts(Flight& f, const char* gauge, const std::string& keys = "run 1f");
@@ -108,6 +109,7 @@ bool drawn(const std::vector<std::string>& texts, const std::string& want);
 void fly_and_check_abeam(const FlightCase& c) {
   SCOPED_TRACE(c.name);
   Flight f(c.panel, c.aircraft);
+  f.set_aside(c.aside);
   ASSERT_TRUE(f.fly(c.script)) << f.error;
   for (const Constraint& k : c.constraints) {
     const double at = abeam_altitude(f.rows(), k.ident);
@@ -248,12 +250,20 @@ TEST(VnavFlows, ConstraintsAreMetAbeamTheirFixes) {
        "panel.cfg",
        {"gate_16l.txt", "company_route.txt", "click SMITHS_FMS 0\nrun 2f\ntype SMITHS_FMS 17000\nclick SMITHS_FMS 14",
         "run 2f\nclick SMITHS_FMS 68\nrun 2f", arrival_r28l_btg, "takeoff.txt", "run 26m"},
-       {{"BTG", 6000, 0, 300, false, true}}},
+       {{"BTG", 6000, 0, 300, false, true}},
+       "",
+       "",
+       "",
+       {{flight::Rule::OffRoute, "known: the fly-out replaces R28L's published legs, being mended"}}},
       {"the company route with the approach R28L from its last fix BTG, chosen in the climb",
        "panel.cfg",
        {"gate_16l.txt", "company_route.txt", "click SMITHS_FMS 0\nrun 2f\ntype SMITHS_FMS 17000\nclick SMITHS_FMS 14",
         "run 2f\nclick SMITHS_FMS 68\nrun 2f", "takeoff.txt", "run 3m", arrival_r28l_btg, "run 23m"},
-       {{"BTG", 6000, 0, 300, false, true}}},
+       {{"BTG", 6000, 0, 300, false, true}},
+       "",
+       "",
+       "",
+       {{flight::Rule::OffRoute, "known: the fly-out replaces R28L's published legs, being mended"}}},
   };
   for (const Case& c : cases) fly_and_check_abeam(c);
 }

@@ -1,0 +1,188 @@
+// The random pilot of a seed: a unit and its panel, a route flown from the gate on KSEA 16L,
+// and one to six actions at random moments of the climb, cruise, descent and approach,
+// each a part of the scenario as the tests' flights write them.
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace campaign {
+
+// Minutes after the take-off part each phase spans on the sample routes.
+enum Phase { Climb, Cruise, Descent, Approach };
+constexpr double kPhaseFrom[] = {1.5, 9.0, 15.0, 24.0}, kPhaseTo[] = {9.0, 15.0, 24.0, 29.0};
+constexpr double kFlownMinutes = 36.0;  // after the take-off: the runway and a few minutes on
+constexpr const char* kPhaseName[] = {"climb", "cruise", "descent", "approach"};
+
+struct Action {
+  std::string kind;    // counted by the campaign's summary
+  std::string detail;  // its figures
+  std::string script;
+};
+
+using Pick = std::mt19937;
+
+inline int roll(Pick& g, int n) { return std::uniform_int_distribution<int>(0, n - 1)(g); }
+
+template <typename T>
+const T& one_of(Pick& g, const std::vector<T>& v) {
+  return v[static_cast<size_t>(roll(g, static_cast<int>(v.size())))];
+}
+
+inline std::string smiths(const std::string& keys) { return keys; }
+inline std::string exec() { return "click SMITHS_FMS 68\nrun 2f"; }
+inline std::string wait(Pick& g, int least_s, int most_s) {
+  return "run " + std::to_string(least_s + roll(g, most_s - least_s + 1)) + "s";
+}
+
+// The fixes of the sample routes, an off-route navaid and airports.
+const std::vector<std::string> kRouteFixes = {"ALKIS", "CARRO", "OLM", "DUBYA", "FOURT", "HELNS", "GIMIC", "MARTY", "TOWNI"};
+const std::vector<std::string> kOffRoute = {"BTG", "UBG", "SEA", "KTTD"};
+
+// The Smiths CDU's actions (SMITHS_FMS click rectangles: 0 INIT REF, 1 RTE, 5 LEGS, 6 DIR
+// INTC, 8 HOLD, 13.. L1 R1 L2 R2 ..., 23 L6, 24 R6, 68 EXEC).
+inline Action smiths_action(Pick& g) {
+  switch (roll(g, 8)) {
+    case 0: {
+      const std::string fix = roll(g, 3) == 0 ? one_of(g, kOffRoute) : one_of(g, kRouteFixes);
+      return {"DIR INTC", fix, "type SMITHS_FMS " + fix + "\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n" + exec()};
+    }
+    case 1: {
+      // A hold at the active fix, entered then left after a while (before the fix, in the
+      // entry or in the racetrack).
+      const std::string leave = wait(g, 20, 600);
+      return {"HOLD active fix, EXIT HOLD", "after " + leave.substr(4),
+              "click SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n" + exec() + "\n" +
+                  leave + "\nclick SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 24\nrun 2f\n" + exec()};
+    }
+    case 2: {
+      const std::string alt = one_of(g, std::vector<std::string>{"FL190", "FL210", "15000", "13000", "FL230"});
+      return {"CRZ ALT", alt, "click SMITHS_FMS 0\nrun 2f\ntype SMITHS_FMS " + alt + "\nclick SMITHS_FMS 14\nrun 2f\n" + exec()};
+    }
+    case 3: {
+      const std::string entry = one_of(g, std::vector<std::string>{"12000", "FL150", "9000", "250/", "240/11000", "/8000", "6000"});
+      const int key = one_of(g, std::vector<int>{16, 18, 20});
+      return {"LEGS entry", "R" + std::to_string((key - 12) / 2) + " " + entry,
+              "click SMITHS_FMS 5\nrun 2f\ntype SMITHS_FMS " + entry + "\nclick SMITHS_FMS " + std::to_string(key) + "\nrun 2f\n" + exec()};
+    }
+    case 4:
+      return {"new destination", "KTTD", "click SMITHS_FMS 1\nrun 2f\ntype SMITHS_FMS KTTD\nclick SMITHS_FMS 14\nrun 2f\n" + exec()};
+    case 5: {
+      // A LEGS entry left pending, then erased or executed.
+      const bool erase = roll(g, 2) == 0;
+      const std::string entry = one_of(g, std::vector<std::string>{"9000", "FL160", "250/"});
+      const std::string hold = wait(g, 30, 240);
+      return {erase ? "MOD pending, ERASE" : "MOD pending, EXEC", "LEGS R2 " + entry + " " + hold.substr(4),
+              "click SMITHS_FMS 5\nrun 2f\ntype SMITHS_FMS " + entry + "\nclick SMITHS_FMS 16\nrun 2f\n" + hold + "\n" +
+                  (erase ? "click SMITHS_FMS 23\nrun 2f" : exec())};
+    }
+    case 6: {
+      const std::string fix = one_of(g, kRouteFixes);
+      return {"HOLD fix 086/R", fix,
+              "click SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 17\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n"
+              "type SMITHS_FMS 086/R\nclick SMITHS_FMS 17\nrun 2f\n" + exec()};
+    }
+    default:
+      return {"go-around", "4000 ft", "set ap_altitude 4000\nset ap_vs 1500"};
+  }
+}
+
+// The MCU's actions (MCU click rectangles: 4 DIRTO, 5 HOLD, 7 LEGS, 11 NEXT, 12 a line, 17 ENTER).
+inline Action mcu_action(Pick& g) {
+  switch (roll(g, 3)) {
+    case 0: {
+      const std::string fix = roll(g, 3) == 0 ? one_of(g, kOffRoute) : one_of(g, kRouteFixes);
+      std::string keys;
+      for (char c : fix) keys += std::string("key ") + c + "\n";
+      return {"DIRTO", fix, "click MCU 4\nclick MCU 12\n" + keys + "run 2f\nclick MCU 12\nclick MCU 17\nrun 2f"};
+    }
+    case 1: {
+      const std::string leave = wait(g, 20, 600);
+      return {"HOLD twice", "after " + leave.substr(4), "click MCU 5\nrun 2f\n" + leave + "\nclick MCU 5\nrun 2f"};
+    }
+    default:
+      return {"LEGS NEXT ENTER", "", "click MCU 7\nrun 2f\nclick MCU 11\nrun 1f\nclick MCU 17\nrun 2f"};
+  }
+}
+
+// The GNS-XLS's actions (GNSXLS click rectangles: 0 and 2 the FPL page, 7 to 10 the
+// knobs, 17 DIRECT-TO, 22 ENT).
+inline Action gnsxls_action(Pick& g) {
+  const std::string fpl = "click GNSXLS 0\nrun 2f\nclick GNSXLS 2\nrun 2f\n";
+  switch (roll(g, 2)) {
+    case 0:
+      return {"DIRECT-TO", "the next", "click GNSXLS 17\nrun 1f\nclick GNSXLS 10\nrun 1f\nclick GNSXLS 22\nrun 2f"};
+    default:
+      return {"APPROACH", "I10R via HELNS",
+              fpl + "click GNSXLS 9\nrun 2f\nclick GNSXLS 9\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 10\nrun 2f\n"
+                    "type GNSXLS KPDX\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 7\nrun 2f\n"
+                    "click GNSXLS 22\nrun 2f\nclick GNSXLS 7\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f"};
+  }
+}
+
+struct Pilot {
+  std::string unit, panel, route;
+  std::vector<std::string> parts;  // scenario parts, as a Flight flies them
+  std::vector<std::string> actions, kinds;
+  static std::string joined(const std::vector<std::string>& v, const char* between) {
+    std::string s;
+    for (const std::string& a : v) s += (s.empty() ? "" : between) + a;
+    return s;
+  }
+  std::string actions_text() const { return joined(actions, "; "); }
+};
+
+inline Pilot pilot_of(unsigned long seed) {
+  Pick g(static_cast<uint32_t>(seed) * 2654435761u + 12345u);
+  Pilot p;
+  const std::vector<std::string> procedures = {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt"};
+  const std::vector<std::string> company = {"gate_16l.txt", "company_route.txt"};
+  Action (*pick)(Pick&) = nullptr;
+  switch (roll(g, 3)) {
+    case 0:
+      p.unit = "Smiths", p.panel = "panel.cfg", pick = smiths_action;
+      p.route = roll(g, 2) == 0 ? "KSEA-KPDX I10R" : "company route";
+      p.parts = p.route == "company route" ? company : procedures;
+      break;
+    case 1:
+      p.unit = "MCU", p.panel = "mcu_panel.cfg", pick = mcu_action;
+      p.route = "company route";
+      p.parts = {"gate_16l.txt", "click MCU 2\nrun 2f\nclick MCU 17\nrun 3f"};
+      break;
+    default:
+      p.unit = "GNS-XLS", p.panel = "gnsxls_panel.cfg", pick = gnsxls_action;
+      p.route = "KSEA-KPDX I10R";
+      p.parts = procedures;
+      break;
+  }
+  p.parts.push_back("takeoff.txt");
+  struct Timed {
+    double minute;
+    int phase;
+    Action a;
+  };
+  std::vector<Timed> timed;
+  const int n = 1 + roll(g, 6);
+  for (int i = 0; i < n; ++i) {
+    const int phase = roll(g, 4);
+    const double m = kPhaseFrom[phase] + std::uniform_real_distribution<double>(0.0, 1.0)(g) * (kPhaseTo[phase] - kPhaseFrom[phase]);
+    Action a = pick(g);
+    timed.push_back({m, phase, a});
+  }
+  std::sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.minute < b.minute; });
+  double at = 2.0;  // the take-off part flies two minutes
+  for (const Timed& t : timed) {
+    if (t.minute > at) p.parts.push_back("run " + std::to_string(static_cast<int>((t.minute - at) * 60.0)) + "s");
+    at = std::max(at, t.minute);
+    p.parts.push_back(t.a.script);
+    p.actions.push_back(std::string(kPhaseName[t.phase]) + " " + t.a.kind + (t.a.detail.empty() ? "" : " " + t.a.detail));
+    p.kinds.push_back(t.a.kind);
+  }
+  p.parts.push_back("run " + std::to_string(static_cast<int>(std::max(kFlownMinutes - at, 1.0) * 60.0)) + "s");
+  return p;
+}
+
+}  // namespace campaign

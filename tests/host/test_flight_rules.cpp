@@ -1,0 +1,226 @@
+// The flight rules on recorded paths: a clean flight from one airport to another breaks
+// none, and each rule is broken by a path that breaks it, alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "flightplan/flight_plan.h"
+#include "tests/host/flight_fixture.h"
+
+namespace {
+
+using flight::Rule;
+using simhost::PlanFix;
+using simhost::PlanSnapshot;
+using simhost::PublishedLayout;
+using simhost::TrackRow;
+
+// The track reads the published records where the module's own types keep them.
+static_assert(offsetof(FlightPlanWpt, alt_constraint) == PublishedLayout::kAlt);
+static_assert(offsetof(FlightPlanWpt, spd_constraint) == PublishedLayout::kSpd);
+static_assert(offsetof(FlightPlanWpt, intc_course) == PublishedLayout::kIntc);
+static_assert(offsetof(FlightPlanWpt, constraint_flag) == PublishedLayout::kEntered);
+static_assert(offsetof(FlightPlanWpt, hold_number) == PublishedLayout::kHold);
+static_assert(offsetof(FlightPlanWpt, predicted) == PublishedLayout::kPredicted);
+static_assert(offsetof(FlightPlanWpt, crossed_at) == PublishedLayout::kCrossedAt);
+static_assert(offsetof(FlightPlanWpt, type) == PublishedLayout::kType);
+static_assert(offsetof(FlightPlanWpt, segment) == PublishedLayout::kSegment);
+static_assert(offsetof(FlightPlanWpt, role) == PublishedLayout::kRole);
+static_assert(sizeof(HoldRecord) == PublishedLayout::kHoldRecordSize);
+static_assert(offsetof(HoldRecord, pattern_lat) == PublishedLayout::kHoldPatternLat);
+static_assert(offsetof(HoldRecord, pattern_lon) == PublishedLayout::kHoldPatternLon);
+static_assert(HOLD_CAPACITY == PublishedLayout::kHoldCapacity);
+
+constexpr double kLon = -122.3;
+
+PlanFix fix(const char* ident, double lat, const char* type, const char* segment, double alt, int entered = 0,
+            const char* role = "") {
+  PlanFix f;
+  f.ident = ident;
+  f.type = type;
+  f.segment = segment;
+  f.role = role;
+  f.lat = lat;
+  f.lon = kLon;
+  f.alt = alt;
+  f.entered = entered;
+  return f;
+}
+
+// South along one meridian: ONE AT 4,000 (published), THREE AT OR ABOVE 9,000 (entered),
+// the FAF AT 2,600 six miles from the runway.
+PlanSnapshot route() {
+  PlanSnapshot p;
+  p.fixes = {fix("KAAA", 47.0, "APT", "", 400.0),        fix("ONE", 46.8, "INT", "SID", 4000.0),
+             fix("TWO", 46.4, "INT", "", -999.0),         fix("THREE", 46.0, "INT", "", 9000.0, 1),
+             fix("FAFX", 45.7, "INT", "APCH", 2600.0, 0, "FAF"), fix("RW01", 45.6, "RWY", "APCH", -999.0),
+             fix("KBBB", 45.59, "APT", "", 30.0)};
+  return p;
+}
+
+// NM flown from the origin to where the altitude profile bends: the climb meets ONE, the
+// cruise at 11,000, the descent meets the FAF and ends over the runway.
+double profile(double s) {
+  const double at[][2] = {{0, 400}, {12, 4000}, {36, 11000}, {60, 11000}, {78, 2600}, {84, 80}};
+  for (int i = 1; i < 6; ++i)
+    if (s <= at[i][0]) return at[i - 1][1] + (at[i][1] - at[i - 1][1]) * (s - at[i - 1][0]) / (at[i][0] - at[i - 1][0]);
+  return 80.0;
+}
+
+// The clean flight, a row every 2 s at 250 kt, and the NM flown at each row.
+struct Recorded {
+  std::vector<TrackRow> rows;
+  std::vector<PlanSnapshot> plans;
+  std::vector<double> s;
+};
+
+Recorded clean() {
+  Recorded rec;
+  rec.plans = {route()};
+  const PlanSnapshot& p = rec.plans[0];
+  for (int i = 0;; ++i) {
+    const double s = i * 250.0 * 2.0 / 3600.0;
+    if (s > 84.0) break;
+    TrackRow r;
+    r.t = 2.0 * i;
+    r.lat = 47.0 - s / 60.0;
+    r.lon = kLon;
+    r.alt_ft = profile(s);
+    r.vs_fpm = (profile(s + 250.0 / 60.0) - profile(s)) ;
+    r.hdg_true = 180.0;
+    r.ias_kt = r.alt_ft > 10000.0 ? 280.0 : 250.0;
+    r.mach = 0.6;
+    r.lnav = r.vnav = s > 1.0 ? 1 : 0;
+    r.act = 1;
+    while (r.act < static_cast<int>(p.fixes.size()) - 1 && p.fixes[r.act].lat > r.lat) ++r.act;
+    r.active = p.fixes[r.act].ident;
+    r.ap_alt_ft = r.act <= 1 ? 4000.0 : (r.act <= 3 ? 11000.0 : 2600.0);
+    r.ap_ias_kt = r.ias_kt;
+    r.mod = 0;
+    r.holding = 0;
+    r.cruise_ft = 11000;
+    r.plan = 0;
+    rec.rows.push_back(r);
+    rec.s.push_back(s);
+  }
+  return rec;
+}
+
+// Applies `change` to each row flown between `from` and `to` NM.
+void between(Recorded& rec, double from, double to, const std::function<void(TrackRow&, double)>& change) {
+  for (size_t i = 0; i < rec.rows.size(); ++i)
+    if (rec.s[i] >= from && rec.s[i] <= to) change(rec.rows[i], rec.s[i]);
+}
+
+}  // namespace
+
+TEST(FlightRules, EachRuleIsBrokenByAPathThatBreaksIt) {
+  constexpr double kPi = 3.14159265358979323846;
+  struct Case {
+    const char* name;
+    std::function<void(Recorded&)> fly;
+    std::vector<Rule> broken;  // none: the flight keeps every rule
+  };
+  const Case cases[] = {
+      {"the clean flight", [](Recorded&) {}, {}},
+      {"1,000 ft over the ground in the cruise", [](Recorded& r) { between(r, 40, 44, [](TrackRow& w, double) { w.alt_ft = 1000.0, w.ias_kt = 250.0; }); },
+       {Rule::Low}},
+      {"1,000 ft over the ground inside the final approach fix",
+       [](Recorded& r) { between(r, 79, 84, [](TrackRow& w, double) { w.alt_ft = std::min(w.alt_ft, 1000.0); }); }, {}},
+      {"ONE (AT 4,000) crossed at 4,600",
+       [](Recorded& r) { between(r, 9, 15, [](TrackRow& w, double) { w.alt_ft = 4600.0; }); }, {Rule::Constraint}},
+      {"ONE crossed at 4,250", [](Recorded& r) { between(r, 9, 15, [](TrackRow& w, double) { w.alt_ft = 4250.0; }); }, {}},
+      {"THREE (AT OR ABOVE 9,000) crossed at 8,700",
+       [](Recorded& r) { between(r, 56, 64, [](TrackRow& w, double) { w.alt_ft = 8700.0, w.ias_kt = 250.0; }); },
+       {Rule::Constraint}},
+      {"ONE at 4,600 but skipped by a direct-to TWO",
+       [](Recorded& r) {
+         between(r, 9, 15, [](TrackRow& w, double) { w.alt_ft = 4600.0; });
+         PlanSnapshot direct = route();
+         direct.dto = 1;
+         direct.dto_lat = 46.8 - 0.2 / 60.0, direct.dto_lon = kLon;
+         r.plans.push_back(direct);
+         for (TrackRow& w : r.rows)
+           if (w.act >= 2) w.plan = 1;
+       },
+       {}},
+      {"3 NM east of the leg to THREE",
+       [&](Recorded& r) {
+         between(r, 28, 38, [&](TrackRow& w, double s) {
+           w.lon += 3.0 * std::sin(kPi * (s - 28.0) / 10.0) / (60.0 * std::cos(w.lat * kPi / 180.0));
+         });
+       },
+       {Rule::OffRoute}},
+      {"an orbit on the leg",
+       [&](Recorded& r) {
+         size_t at = 0;
+         while (r.s[at] < 30.0) ++at;
+         std::vector<TrackRow> orbit;
+         for (int k = 1; k <= 40; ++k) {
+           TrackRow w = r.rows[at];
+           const double a = k * 9.0 * kPi / 180.0;
+           w.hdg_true = std::fmod(180.0 + k * 9.0, 360.0);
+           w.lat += 0.5 * (std::cos(a) - 1.0) / 60.0;
+           w.lon += 0.5 * std::sin(a) / (60.0 * std::cos(w.lat * kPi / 180.0));
+           orbit.push_back(w);
+         }
+         r.rows.insert(r.rows.begin() + at, orbit.begin(), orbit.end());
+         r.s.insert(r.s.begin() + at, orbit.size(), r.s[at]);
+         for (size_t i = 0; i < r.rows.size(); ++i) r.rows[i].t = 2.0 * i;
+       },
+       {Rule::Turn}},
+      {"150 kt in the cruise", [](Recorded& r) { between(r, 40, 44, [](TrackRow& w, double) { w.ias_kt = 150.0; }); },
+       {Rule::Speed}},
+      {"270 kt at 6,000 ft", [](Recorded& r) { between(r, 70, 72, [](TrackRow& w, double) { w.ias_kt = 270.0; }); },
+       {Rule::Speed}},
+      {"254 kt at 6,000 ft", [](Recorded& r) { between(r, 70, 72, [](TrackRow& w, double) { w.ias_kt = 254.0; }); }, {}},
+      {"Mach 0.85", [](Recorded& r) { between(r, 40, 44, [](TrackRow& w, double) { w.mach = 0.85; }); }, {Rule::Speed}},
+      {"7,000 ft sent with a modification waiting",
+       [](Recorded& r) { between(r, 40, 44, [](TrackRow& w, double) { w.mod = 1, w.ap_alt_ft = 7000.0; }); }, {Rule::Mod}},
+      {"252 kt sent with a modification waiting",
+       [](Recorded& r) { between(r, 20, 24, [](TrackRow& w, double) { w.mod = 1, w.ap_ias_kt = 252.0; }); }, {Rule::Mod}},
+      {"a modification waiting, the executed targets flown",
+       [](Recorded& r) { between(r, 30, 66, [](TrackRow& w, double) { w.mod = 1; }); }, {}},
+      {"LNAV on with no active leg",
+       [](Recorded& r) { between(r, 40, 44, [](TrackRow& w, double) { w.act = -1, w.active = ""; }); }, {Rule::NoLeg}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorded rec = clean();
+    c.fly(rec);
+    const flight::Verdict v = flight::judge(rec.rows, rec.plans, flight::Limits{});
+    for (Rule r : flight::kAllRules) {
+      const bool want = std::find(c.broken.begin(), c.broken.end(), r) != c.broken.end();
+      EXPECT_EQ(v[r].broken, want) << flight::rule_name(r) << ": " << v[r].what;
+    }
+  }
+}
+
+// What the rules judge is in the track of a flight: a LEGS entry typed at the gate and not
+// executed shows as a modification waiting, and the plan as published with its
+// constraints; EXEC ends the modification.
+TEST(FlightRules, TheTrackHoldsWhatTheRulesJudge) {
+  flight::Flight f("panel.cfg");
+  ASSERT_TRUE(f.fly({"gate_16l.txt", "company_route.txt", "run 2s",
+                     "click SMITHS_FMS 5\nrun 2f\ntype SMITHS_FMS 9000\nclick SMITHS_FMS 16\nrun 2s"}))
+      << f.error;
+  const TrackRow pending = f.rows().back();
+  ASSERT_TRUE(f.fly({"click SMITHS_FMS 68\nrun 2s"})) << f.error;
+  const TrackRow executed = f.rows().back();
+  EXPECT_EQ(pending.mod, 1);
+  EXPECT_EQ(executed.mod, 0);
+  EXPECT_EQ(executed.holding, 0);
+  EXPECT_EQ(executed.cruise_ft, 17000);
+  EXPECT_EQ(executed.active, "ALKIS");
+  ASSERT_GE(executed.plan, 0);
+  const PlanSnapshot& plan = f.track_plans()[executed.plan];
+  ASSERT_GT(plan.fixes.size(), 3u);
+  EXPECT_EQ(plan.fixes[executed.act].ident, "ALKIS");
+  EXPECT_EQ(flight::rules_detail::altitude_kind(plan.fixes[executed.act]), 2) << "the stored plan's 4000, entered: at or above";
+  EXPECT_DOUBLE_EQ(plan.fixes[executed.act].alt, 4000.0);
+}
