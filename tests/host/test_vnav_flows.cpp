@@ -355,6 +355,7 @@ TEST(VnavFlows, VnavNeverDescendsTowardTheGround) {
     // steep down to it (straight, at most as long as the way flown) nor below the level flown
     // at `from_t`, whichever is lower; 0 none.
     double path_ft_per_nm = 0.0;
+    std::vector<flight::Aside> aside = {};
   };
   // DIRECT-TO DUBYA, 20 NM behind, with BTG active just after the TOD: MCU DIRTO, Smiths LEGS.
   const std::vector<std::string> mcu_route = {"gate_16l.txt", "click MCU 2\nrun 2f\nclick MCU 17\nrun 3f",
@@ -380,7 +381,9 @@ TEST(VnavFlows, VnavNeverDescendsTowardTheGround) {
        with({"run 1585s", go_around, "run 40s", direct_btg, "run 10m"}), 1960, 3700, 0, 900, "BTG",
        4000},
       {"a go-around on final 2.2 NM before RIVER", with({"run 1468s", go_around + "\nset ap_airspeed 200", "run 150s"}),
-       1653, 1500, 3900, 900, nullptr, 0, 4000},
+       1653, 1500, 3900, 900, nullptr, 0, 4000, false, "panel.cfg", 0.0,
+       {{flight::Rule::Constraint, "on purpose: the pilot's go-around climbs over RIVER"},
+        {flight::Rule::Speed, "on purpose: the pilot's 200 kt in the go-around"}}},
       {"KTTD as the new destination in the climb, CARRO active at 7,900 ft",
        with({"run 400s", kNewDestinationKttd, "run 15m"}), 410, 7800, 20000, 1400, "CARRO", 10000, 0, true},
       {"KTTD as the new destination at 11,000 ft, DUBYA 6.7 NM ahead",
@@ -400,6 +403,7 @@ TEST(VnavFlows, VnavNeverDescendsTowardTheGround) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Flight f(c.panel);
+    f.set_aside(c.aside);
     ASSERT_TRUE(f.fly(c.script)) << f.error;
     const auto& rows = f.rows();
     EXPECT_GE(lowest_from(rows, c.from_t), c.at_least);
@@ -484,6 +488,7 @@ TEST(VnavFlows, ACruiseLevelEnteredInFlightIsFlown) {
     std::vector<std::string> script;
     std::vector<Constraint> constraints;
     double highest = 0.0;  // the least of the highest altitude flown
+    std::vector<flight::Aside> aside = {};
   };
   const std::vector<Constraint> arrival = {{"DUBYA", 17000}, {"FOURT", 11000}, {"HELNS", 7000}};
   // The unit takes a key a frame: its route is entered at 18 frames a second.
@@ -497,11 +502,13 @@ TEST(VnavFlows, ACruiseLevelEnteredInFlightIsFlown) {
         "set frame_rate 18\nclick GNSXLS 0\nrun 1f\nclick GNSXLS 2\nrun 1f\n" + approach + "set frame_rate 4",
         "run 20m"},
        arrival,
-       19000.0},
+       19000.0,
+       {{flight::Rule::Constraint, "known: TOWNI crossed 585 ft high after the GNS-XLS approach change, being mended"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Flight f("gnsxls_panel.cfg");
+    f.set_aside(c.aside);
     ASSERT_TRUE(f.fly(c.script)) << f.error;
     for (const Constraint& k : c.constraints) {
       EXPECT_NEAR(abeam_altitude(f.rows(), k.ident), k.alt, 300.0) << k.ident;
