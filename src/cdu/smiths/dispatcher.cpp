@@ -28,13 +28,16 @@ bool smiths_plan_mode_shown() {
 namespace {
 // Runs the page shown. An entry the page took (the scratchpad emptied by a line key)
 // answers whatever the message line still held from before: that message goes with it.
+// "LNAV OFF" tells what the aircraft does, not what an entry did: it stays until LNAV is
+// engaged again.
 void smiths_run_page(GaugeSurface* rec, GfxGraphics* g) {
   SmithsPageFn page = smiths_page_renderer(smiths_page);
   if (!page) return;
   const bool entry = smiths_pending_lsk != 0 && !smiths_scratchpad.empty();
   const std::string message = smiths_scratchpad_msg;
   page(rec, g);
-  if (entry && smiths_scratchpad.empty() && smiths_scratchpad_msg == message) smiths_scratchpad_msg.clear();
+  if (entry && smiths_scratchpad.empty() && smiths_scratchpad_msg == message && message != "LNAV OFF")
+    smiths_scratchpad_msg.clear();
 }
 }  // namespace
 
