@@ -170,7 +170,7 @@ void c17_mfd_hsi_format_draw(const GaugeSurface* surface, GfxGraphics* g) {
 void c17_mfd_heading_box_draw(const GaugeSurface* surface, GfxGraphics* g) {
   const C17Objects k(g);
   c17_frame(g, surface, c17_mfd_rose_cx, c17_mfd_rose_cy);
-  fill_rect_d(g, k.black, -12, -115, 24, 15);
+  fill_rect_d(g, k.black, C17_HEADING_BOX_AREA[0], C17_HEADING_BOX_AREA[1], 24, 15);
   c17_draw_value(g, k.a14, k.green, -14, -115, "%03.0f", heading);
   const DrawPoint frame[] = {{-12, -115}, {-12, -100}, {12, -100}, {12, -115}, {-12, -115}};
   c17_polyline(g, k.white1, frame);

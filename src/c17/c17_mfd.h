@@ -26,6 +26,9 @@ void c17_mfd_draw_gauge(GaugeHeader* gauge, DeviceContext dc, int32_t width, int
 void c17_mfd_pfd_draw(const GaugeSurface* surface, GfxGraphics* g);
 void c17_mfd_hsi_format_draw(const GaugeSurface* surface, GfxGraphics* g);
 void c17_mfd_heading_box_draw(const GaugeSurface* surface, GfxGraphics* g);
+// What format 4's heading box and its "M" cover about the rose centre (x0, y0, x1, y1):
+// the compass figures under it are not drawn.
+constexpr double C17_HEADING_BOX_AREA[4] = {-12, -115, 24, -100};
 void c17_mfd_config_page_draw(const GaugeSurface* surface, GfxGraphics* g);
 void c17_mfd_nav_format_draw(const GaugeSurface* surface, GfxGraphics* g);
 void c17_mfd_north_up_map_draw(const GaugeSurface* surface, GfxGraphics* g);

@@ -61,7 +61,13 @@ bool in_compass_window(double a, double w) {
   return (a > 360 - w && a < 360) || (a < -(360 - w) && a > -360) || (a <= 0 && a > -w) || (a >= 0 && a < w);
 }
 
-void draw_compass(const NavKit& k, const NavFormat& f) {
+// Whether a figure with its top left at (x, y), `w` wide, stands under format 4's heading box.
+bool under_heading_box(double x, double y, double w) {
+  const double* b = C17_HEADING_BOX_AREA;
+  return x < b[2] && x + w > b[0] && y < b[3] && y + 14 > b[1];
+}
+
+void draw_compass(const NavKit& k, const NavFormat& f, bool heading_box) {
   GfxGraphics* g = k.g;
   const double r = f.compass_radius;
   for (int32_t d = 0; d < 360; d += 5) {
@@ -79,8 +85,10 @@ void draw_compass(const NavKit& k, const NavFormat& f) {
     double x = 0, y = 0;
     polar_to_screen(heading, d, 0, 0, f.label_radius, x, y);
     const double left = -double(c17_mfd_rose_cx);
-    const double right = CANVAS_C17_MFD.width + left - text_width(g, k.a12, C17_TEXT_CAPACITY, label);
-    draw_text(g, k.a12, k.white, std::max(left, std::min(x - 7, right)), y, C17_TEXT_CAPACITY, label);
+    const double width = text_width(g, k.a12, C17_TEXT_CAPACITY, label);
+    const double at = std::max(left, std::min(x - 7, CANVAS_C17_MFD.width + left - width));
+    if (heading_box && under_heading_box(at, y, width)) continue;
+    draw_text(g, k.a12, k.white, at, y, C17_TEXT_CAPACITY, label);
   }
   k.at();
 }
@@ -135,7 +143,7 @@ void c17_mfd_nav_format_draw(const GaugeSurface* surface, GfxGraphics* g) {
     const RingArc& a = f.rings[i];
     draw_arc_d(g, k.white2_dashed, -a.radius, -a.radius, 2 * a.radius, 2 * a.radius, a.start, a.sweep);
   }
-  if (f.compass_radius > 0) draw_compass(k, f);
+  if (f.compass_radius > 0) draw_compass(k, f, format == 4);
   if (f.readout_y != 0) {
     const double y = f.readout_y;
     c17_draw_value(g, k.a14, k.green, -14, y, "%03.0f", heading);

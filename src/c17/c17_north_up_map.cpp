@@ -1,6 +1,7 @@
 // C-17 MFD format 6, the north-up map: heading and range readouts, a grid of whole
 // degrees about the map centre, the route overlay and the aircraft where it stands.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "c17/c17_mfd.h"
@@ -28,6 +29,10 @@ double wrap_longitude(double lon) { return lon > 180 ? lon - 360 : lon < -180 ? 
 void draw_grid(GfxGraphics* g, const RouteView& v, double kx, double ky, const GfxPen* dashed, const GfxFont* font,
                const GfxBrush* white) {
   const double lat0 = std::trunc(v.lat) - 5;
+  // A meridian's label stands whole inside the map and a space clear of the one before it
+  // (at long ranges the meridians stand closer than their labels are wide).
+  double labels_end = -1e9;
+  const double space = 4 * kx, edge = 122 * kx;
   const double lon0 = wrap_longitude(std::trunc(v.lon) - 5);
   for (int32_t r = 1; r <= 10; ++r) {
     const double lat = lat0 + r - 1;
@@ -36,9 +41,15 @@ void draw_grid(GfxGraphics* g, const RouteView& v, double kx, double ky, const G
     bool placed = false;
     for (int32_t step = 0; step < 11; ++step) {
       placed = grid_point(v, lat, lon, kx, ky, px, py);
-      if (placed && r == 5)
-        draw_textf(g, font, white, std::trunc(px + kx), -90 * ky, C17_TEXT_CAPACITY, "%s%02d", lon >= 0 ? "E" : "W",
-                   std::abs(int32_t(lon)));
+      if (placed && r == 5) {
+        char label[C17_TEXT_CAPACITY];
+        std::snprintf(label, sizeof label, "%s%02d", lon >= 0 ? "E" : "W", std::abs(int32_t(lon)));
+        const double x = std::trunc(px + kx), end = x + text_width(g, font, C17_TEXT_CAPACITY, label);
+        if (x >= labels_end + space && x >= -edge && end <= edge) {
+          draw_text(g, font, white, x, -90 * ky, C17_TEXT_CAPACITY, label);
+          labels_end = end;
+        }
+      }
       double qx, qy;
       if (placed && grid_point(v, lat + 1, lon, kx, ky, qx, qy)) draw_line_d(g, dashed, px, py, qx, qy);
       lon = wrap_longitude(lon + 1);

@@ -69,10 +69,13 @@ void c17_mfd_route_overlay_draw(const GaugeSurface* surface, GfxGraphics* g) {
   const double range = c17_mfd_range;
   const int32_t radius = c17_mfd_rose_radius;
 
-  draw_c17_mfd_navaids_layer(surface, g, kx, ky, v.lat, v.lon, v.heading);
-  draw_c17_mfd_airports_layer(surface, g, kx, ky, v.lat, v.lon, v.heading);
+  // The route labels its own records: the layers label only the others. The markers' labels
+  // keep clear of every label drawn.
+  const bool route = fpl_active_index != 999 && c17_mfd_route_on == 1;
   std::vector<MapTextBox> idents;
-  if (fpl_active_index != 999 && c17_mfd_route_on == 1) draw_route(g, v, kx, ky, idents);
+  draw_c17_mfd_navaids_layer(surface, g, kx, ky, v.lat, v.lon, v.heading, route, &idents);
+  draw_c17_mfd_airports_layer(surface, g, kx, ky, v.lat, v.lon, v.heading, route, &idents);
+  if (route) draw_route(g, v, kx, ky, idents);
   if (loaded_rwy_index != -999 && !north_up) draw_runway_centerline_layer(g, radius, 0, 0, range, kx, ky);
   // The layers below place what they draw from the present position at the frame's
   // origin: a map centred elsewhere moves the origin to the aircraft.

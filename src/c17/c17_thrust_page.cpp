@@ -99,6 +99,9 @@ void c17_engine_header_draw(GfxGraphics* g, const C17EngineKit& k, double dy) {
   draw_text(g, font, cyan, 0, 43, C17_TEXT_CAPACITY, "RATING  1.22 MCT");
 }
 
+// The limit's time left stands a line under "MAX EGT" (y 33), clear of it.
+constexpr double TIME_REM_Y = 45;
+
 void c17_mfd_thrust_page_draw(const GaugeSurface* surface, GfxGraphics* g) {
   const C17EngineKit k(g);
   const GfxFont* a10 = k.a10;
@@ -120,11 +123,11 @@ void c17_mfd_thrust_page_draw(const GaugeSurface* surface, GfxGraphics* g) {
   if (eng_limit_time_egt > 0) {
     if (eng_limit_time_egt <= 300) {
       eng_limit_time_egt = 300;
-      draw_textf(g, a10, k.green, cx + 40, 43, C17_TEXT_CAPACITY, "TIME REM %02.0f:%02.0f", 5.0, 0.0);
+      draw_textf(g, a10, k.green, cx + 40, TIME_REM_Y, C17_TEXT_CAPACITY, "TIME REM %02.0f:%02.0f", 5.0, 0.0);
     } else {
       char ms[16];
       c17_minutes_seconds(eng_limit_time_egt, ms, sizeof ms);
-      draw_textf(g, a10, k.yellow, cx + 40, 40, C17_TEXT_CAPACITY, "TIME REM %s", ms);
+      draw_textf(g, a10, k.yellow, cx + 40, TIME_REM_Y, C17_TEXT_CAPACITY, "TIME REM %s", ms);
     }
   }
 

@@ -113,6 +113,11 @@ struct DrawPoint {
   double x, y;
 };
 
+// A text's box on a map, in the map's world units.
+struct MapTextBox {
+  double x0, y0, x1, y1;
+};
+
 // Integer drawing from doubles, each coordinate truncated toward zero. A
 // primitive with any unusable coordinate is skipped; the result tells whether it
 // was drawn.

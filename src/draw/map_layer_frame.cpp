@@ -112,14 +112,31 @@ void restore_p1000_scale(GfxGraphics* g, const GaugeSurface* ctx) {
 
 double p1000_map_heading() { return p1000_plan_view == 1 ? 0.0 : map_heading; }
 
-void draw_map_label(GfxGraphics* g, const GfxFont* font, const GfxBrush* brush, double x, double y,
-                    const char* ident, bool cut_to_5) {
-  char text[nav_ident_size + 1];
+namespace {
+
+// The ident as a label shows it.
+void label_text(const char* ident, bool cut_to_5, char (&text)[nav_ident_size + 1]) {
   size_t n = strnlen(ident, nav_ident_size);
   if (cut_to_5 && n > 5) n = 5;
   std::memcpy(text, ident, n);
   text[n] = '\0';
+}
+
+}  // namespace
+
+void draw_map_label(GfxGraphics* g, const GfxFont* font, const GfxBrush* brush, double x, double y,
+                    const char* ident, bool cut_to_5) {
+  char text[nav_ident_size + 1];
+  label_text(ident, cut_to_5, text);
   draw_text(g, font, brush, x, y, MAP_LABEL_CAPACITY, text);
+}
+
+MapTextBox map_label_box(GfxGraphics* g, const GfxFont* font, double x, double y, double size, const char* ident,
+                         bool cut_to_5) {
+  char text[nav_ident_size + 1];
+  label_text(ident, cut_to_5, text);
+  // A line of the font is about 1.2 of its size high.
+  return {x, y, x + text_width(g, font, MAP_LABEL_CAPACITY, text), y + 1.2 * size};
 }
 
 bool range_within(double range, double limit) { return std::isfinite(range) && range > 0.0 && range <= limit; }
@@ -320,6 +337,8 @@ void draw_point_layer(GfxGraphics* g, const PointLayerStyle& style, const PointL
     }
     double tx = ax + lx * f.kx, ty = ay + style.ly * f.ky;
     if (view.route_labelled_from >= 0 && on_active_plan(r, view.route_labelled_from)) continue;
-    if (text_reaches_image(g, label_px, tx, ty, int32_t(chars))) draw_map_label(g, font, brush, tx, ty, r.ident, false);
+    if (!text_reaches_image(g, label_px, tx, ty, int32_t(chars))) continue;
+    draw_map_label(g, font, brush, tx, ty, r.ident, false);
+    if (view.labels) view.labels->push_back(map_label_box(g, font, tx, ty, label_px, r.ident, false));
   }
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "draw/draw_toolkit.h"
 #include "module/display_state.h"
@@ -113,6 +114,10 @@ constexpr int32_t MAP_LABEL_CAPACITY = 7;
 void draw_map_label(GfxGraphics* g, const GfxFont* font, const GfxBrush* brush, double x, double y,
                     const char* ident, bool cut_to_5);
 
+// The box of a map label drawn at (x, y) in a font of `size` world units.
+MapTextBox map_label_box(GfxGraphics* g, const GfxFont* font, double x, double y, double size, const char* ident,
+                         bool cut_to_5);
+
 // ---- navaid and fix symbols ----
 
 constexpr int32_t SYMBOL_TWO_CIRCLES = 0;  // the NDB symbol a member draws itself
@@ -148,6 +153,8 @@ struct PointLayerView {
   // The first record of the active plan the display's route labels (-1 none): a record
   // from there on is not labelled again by this layer.
   int32_t route_labelled_from = -1;
+  // Where set, each label drawn adds its box (world units) here.
+  std::vector<MapTextBox>* labels = nullptr;
 };
 
 // View of a self-framed member in its scaled frame: the plan-centre reference in

@@ -103,9 +103,12 @@ void draw_du1000_ehsi_navaids_layer(GfxGraphics* g, double ref_lat, double ref_l
 }
 
 void draw_c17_mfd_navaids_layer(const GaugeSurface*, GfxGraphics* g, double kx, double ky, double ref_lat,
-                                double ref_lon, double heading_deg) {
+                                double ref_lon, double heading_deg, bool route_labelled,
+                                std::vector<MapTextBox>* labels) {
   if ((mfd_vor_on != 1 && mfd_ndb_on != 1) || !range_within(c17_mfd_range, 160)) return;
   PointLayerView v = caller_framed_view(kx, ky, ref_lat, ref_lon, heading_deg, c17_mfd_range);
+  if (route_labelled) v.route_labelled_from = 0;
+  v.labels = labels;
   draw_navaids(g, C17, v, ref_lat, ref_lon, present_lat, present_lon);
 }
 

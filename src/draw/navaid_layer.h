@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "draw/draw_toolkit.h"
 #include "draw/gauge_surface.h"
 #include "platform/gfx/gfx.h"
 
@@ -26,8 +28,11 @@ void draw_c17_map_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g);
 // is 1, no range limit.
 void draw_du1000_ehsi_navaids_layer(GfxGraphics* g, double ref_lat, double ref_lon, double px_per_nm, double kx,
                                     double ky, double range_nm, double heading, int32_t vor_on, int32_t ndb_on);
-// C-17 MFD: `mfd_vor_on` or `mfd_ndb_on`, `c17_mfd_range` <= 160.
+// C-17 MFD: `mfd_vor_on` or `mfd_ndb_on`, `c17_mfd_range` <= 160. With `route_labelled` (the
+// route drawn with its idents) the active plan's navaids have no label of their own; each
+// label's box goes to `labels` where set.
 void draw_c17_mfd_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g, double kx, double ky, double ref_lat,
-                                double ref_lon, double heading);
+                                double ref_lon, double heading, bool route_labelled = false,
+                                std::vector<MapTextBox>* labels = nullptr);
 // Pro Line 4 MFD: range <= 160; VORs while `mfd_vor_on`, NDBs while `mfd_ndb_on`.
 void draw_proline4_mfd_navaids_layer(const GaugeSurface* size, GfxGraphics* g, double ref_lat, double ref_lon);

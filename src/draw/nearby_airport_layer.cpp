@@ -2,6 +2,7 @@
 #include "draw/nearby_airport_layer.h"
 
 #include <cstring>
+#include <vector>
 
 #include "draw/draw_toolkit.h"
 #include "draw/ink_reach.h"
@@ -42,7 +43,7 @@ constexpr double DU1000_GLYPH_SIZE = 17;
 // point. `f` gives the frame; map_px_per_nm is set.
 void draw_airports(GfxGraphics* g, const AirportMember& m, const LayerFrame& f, double ref_lat, double ref_lon,
                    double heading_deg, double range, double refresh_lat, double refresh_lon, double build_lat,
-                   double build_lon) {
+                   double build_lon, std::vector<MapTextBox>* labels = nullptr, bool route_labelled = false) {
   LayerObjects obj(g);
   GfxFont* label_font = obj.font(FONT_ARIAL, m.label_size * f.label_scale(), GFX_FONT_BOLD);
   GfxBrush* brush = obj.brush(m.colour);
@@ -76,9 +77,11 @@ void draw_airports(GfxGraphics* g, const AirportMember& m, const LayerFrame& f, 
     size_t chars = strnlen(r.ident, nav_ident_size);
     double lx = m.label_dx + m.label_dx_per_char * double(chars);
     double tx = wx + lx * f.kx, ty = wy + m.label_dy * f.ky;
-    if (m.route_labelled && on_active_plan(r)) continue;
-    if (text_reaches_image(g, m.label_size * f.label_scale(), tx, ty, int32_t(chars)))
-      draw_map_label(g, label_font, brush, tx, ty, r.ident, m.cut_to_5);
+    if ((m.route_labelled || route_labelled) && on_active_plan(r)) continue;
+    const double size = m.label_size * f.label_scale();
+    if (!text_reaches_image(g, size, tx, ty, int32_t(chars))) continue;
+    draw_map_label(g, label_font, brush, tx, ty, r.ident, m.cut_to_5);
+    if (labels) labels->push_back(map_label_box(g, label_font, tx, ty, size, r.ident, m.cut_to_5));
   }
 }
 
@@ -140,13 +143,15 @@ void draw_du1000_ehsi_airports_layer(GfxGraphics* g, double ref_lat, double ref_
 }
 
 void draw_c17_mfd_airports_layer(const GaugeSurface*, GfxGraphics* g, double kx, double ky, double ref_lat,
-                                 double ref_lon, double heading_deg) {
+                                 double ref_lon, double heading_deg, bool route_labelled,
+                                 std::vector<MapTextBox>* labels) {
   if (mfd_apt_on != 1 || !range_within(c17_mfd_range, 160)) return;
   LayerFrame f;
   f.kx = kx;
   f.ky = ky;
   f.ok = true;
-  draw_airports(g, C17, f, ref_lat, ref_lon, heading_deg, c17_mfd_range, ref_lat, ref_lon, present_lat, present_lon);
+  draw_airports(g, C17, f, ref_lat, ref_lon, heading_deg, c17_mfd_range, ref_lat, ref_lon, present_lat, present_lon,
+                labels, route_labelled);
 }
 
 void draw_proline4_mfd_airports_layer(const GaugeSurface* size, GfxGraphics* g, double ref_lat, double ref_lon) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "draw/draw_toolkit.h"
 #include "draw/ink_reach.h"
@@ -70,29 +71,56 @@ bool place(const MarkerContext& m, double lat, double lon, double& x, double& y)
   return marker_reaches_image(m, x, y);
 }
 
-// A marker's label with its top left at (lx, top); one that would stand on an ident or an
-// earlier label moves up or down the least that clears them all (just above or below one of
-// them), or stays where it is when no such place is clear; it is kept for the next.
-void draw_label(MarkerContext& m, const GfxBrush* brush, const GfxFont* font, double lx, double top,
-                const char* text) {
+// A label's room beside its marker: the box may stand this many label heights above or
+// below the marker's row and still read as that marker's.
+constexpr double LABEL_REACH = 0.75;
+
+// A marker's label with its top left at (lx, top) beside its marker at height `anchor_y`;
+// `other_lx` puts it on the marker's other side. It stands where it meets no ident, no
+// earlier label and no edge of the map: on its own side first, else moved up or down the
+// least that clears them all (just above or below one of them) while its box stays within
+// reach of the marker's row, else the same on the other side; where none is clear it is not
+// drawn (a label far from its marker reads as another's). A drawn label is kept for the next.
+void draw_label(MarkerContext& m, const GfxBrush* brush, const GfxFont* font, double lx, double other_lx,
+                double top, double anchor_y, const char* text) {
   const double width = text_width(m.g, font, MARKER_TEXT_CAPACITY, text);
   const double height = 12 * std::fabs(m.s);
-  const MapTextBox at{std::min(lx, lx + width), top, std::max(lx, lx + width), top + height};
-  auto shifted = [&](double dy) { return MapTextBox{at.x0, at.y0 + dy, at.x1, at.y1 + dy}; };
-  double best = 0.0;
-  if (met_text(m, at)) {
-    bool found = false;
-    auto consider = [&](const MapTextBox& o) {
-      if (!(o.x0 < at.x1 && at.x0 < o.x1)) return;  // beside the label: no vertical move clears it
-      for (double dy : {o.y0 - at.y1, o.y1 - at.y0})
-        if ((!found || std::fabs(dy) < std::fabs(best)) && !met_text(m, shifted(dy))) best = dy, found = true;
+  const double reach = LABEL_REACH * height;
+  auto box_at = [&](double x, double dy) {
+    return MapTextBox{std::min(x, x + width), top + dy, std::max(x, x + width), top + dy + height};
+  };
+  auto clear = [&](const MapTextBox& b) {
+    return b.y1 >= anchor_y - reach && b.y0 <= anchor_y + reach && !met_text(m, b) &&
+           gfx_rect_view(m.g, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0) == GFX_VIEW_WITHIN;
+  };
+  for (double x : {lx, other_lx}) {
+    // Where it may stand: where it is, just above or below a text it meets, or a quarter
+    // height at a time off an edge; the least move that is clear.
+    const MapTextBox at = box_at(x, 0);
+    std::vector<double> moves = {0.0};
+    auto off = [&](const MapTextBox& o) {
+      if (o.x0 < at.x1 && at.x0 < o.x1) moves.insert(moves.end(), {o.y0 - at.y1, o.y1 - at.y0});
     };
-    for (int32_t i = 0; i < m.label_count; ++i) consider(m.labels[i]);
-    for (const MapTextBox& o : m.idents) consider(o);
+    for (int32_t i = 0; i < m.label_count; ++i) off(m.labels[i]);
+    for (const MapTextBox& o : m.idents) off(o);
+    for (int32_t q = 1; q <= 4; ++q) moves.insert(moves.end(), {q * reach / 4, -q * reach / 4});
+    std::stable_sort(moves.begin(), moves.end(), [](double p, double q) { return std::fabs(p) < std::fabs(q); });
+    for (double dy : moves) {
+      const MapTextBox b = box_at(x, dy);
+      if (!clear(b)) continue;
+      draw_text(m.g, font, brush, x, b.y0, MARKER_TEXT_CAPACITY, text);
+      if (m.label_count < 4) m.labels[m.label_count++] = b;
+      return;
+    }
   }
-  const MapTextBox b = shifted(best);
-  draw_text(m.g, font, brush, lx, b.y0, MARKER_TEXT_CAPACITY, text);
-  if (m.label_count < 4) m.labels[m.label_count++] = b;
+}
+
+// A label right of its marker at (x, y), `gap` beyond it, or left of it as far when that
+// side is clear and the right is not.
+void label_right_of(MarkerContext& m, const GfxBrush* brush, const GfxFont* font, double x, double y, double gap,
+                    double top, const char* text) {
+  const double width = text_width(m.g, font, MARKER_TEXT_CAPACITY, text);
+  draw_label(m, brush, font, x + gap, x - gap - width, top, y, text);
 }
 
 // A filled dot and a bracketed label left of it ((n + 32) w) or right of it (7 w).
@@ -101,7 +129,8 @@ void dot_and_label(MarkerContext& m, const GfxBrush* brush, const GfxFont* font,
   fill_ellipse_d(m.g, brush, x - 4 * m.w, y - 5 * dot_top_scale, 8 * m.w, 8 * m.s);
   if (!text) return;
   const double n = double(std::strlen(text));
-  draw_label(m, brush, font, label_right ? x + 7 * m.w : x - (n + 32) * m.w, y - 8 * m.s, text);
+  const double left = x - (n + 32) * m.w, right = x + 7 * m.w;
+  draw_label(m, brush, font, label_right ? right : left, label_right ? left : right, y - 8 * m.s, y, text);
 }
 
 // The floating TOD: where the descent to the next constraint must begin, walked
@@ -219,7 +248,7 @@ void draw_tod_toc_markers(GfxGraphics* g, int32_t radius, double range, int32_t 
     double lat, lon;
     if (indicated_altitude - 500 > vnav_target_alt && floating_tod_point(lat, lon) && place(m, lat, lon, x, y)) {
       fill_ellipse_d(g, amber, x - 4 * w, y - 5 * w, 8 * w, 8 * s);
-      draw_label(m, amber, font, x - (5 + 32) * w, y - 8 * s, "[TOD]");
+      draw_label(m, amber, font, x - (5 + 32) * w, x + 7 * w, y - 8 * s, y, "[TOD]");
     }
     bool target_is_toc = climb_target_lat == toc_lat || climb_target_lon == toc_lon;
     if (!(vnav_on == 1 && target_is_toc) && place(m, climb_target_lat, climb_target_lon, x, y)) {
@@ -239,11 +268,11 @@ void draw_tod_toc_markers(GfxGraphics* g, int32_t radius, double range, int32_t 
     case TOC_TOD_STYLE_B737:
       if (show_toc && place(m, toc_lat, toc_lon, x, y)) {
         draw_ellipse_d(g, circle_pen, x - 3 * w, y - 4 * s, 6 * w, 6 * s);
-        draw_label(m, green, font, x + 8 * w, y - 7 * s, "T/C");
+        label_right_of(m, green, font, x, y, 8 * w, y - 7 * s, "T/C");
       }
       if (show_tod && place(m, tod_lat, tod_lon, x, y)) {
         draw_ellipse_d(g, circle_pen, x - 3 * w, y - 4 * s, 6 * w, 6 * s);
-        draw_label(m, green, font, x + 8 * w, y - 7 * s, "T/D");
+        label_right_of(m, green, font, x, y, 8 * w, y - 7 * s, "T/D");
       }
       break;
     case TOC_TOD_STYLE_MD11:

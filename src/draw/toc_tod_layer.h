@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 
+#include "draw/draw_toolkit.h"
 #include "platform/gfx/gfx.h"
 
 // Marker styles by display family.
@@ -18,15 +19,12 @@ constexpr int32_t TOC_TOD_STYLE_P1000 = 2;
 // Whether the route overlay drew a record's ident left of its point (x, y); none: right.
 using IdentStandsLeft = std::function<bool(double x, double y, const char* ident)>;
 
-// A text's box on the map, in the markers' units.
-struct MapTextBox {
-  double x0, y0, x1, y1;
-};
-
 // Radius and centre in design units, range in NM, w and s the x and y scales;
 // positions measured from the reference point, up = `map_heading_deg`. A label on a
 // record stands on the side away from the record's ident; a label that would stand on one of
-// `idents` (the route's idents as drawn) or on an earlier label moves up or down clear of it.
+// `idents` (the map's idents as drawn) or on an earlier label, or be cut by the map's edge,
+// moves up or down clear of them while it stays beside its marker, else to the marker's
+// other side, else is not drawn.
 void draw_tod_toc_markers(GfxGraphics* g, int32_t radius, double range, int32_t cx, int32_t cy, int32_t style,
                           double w, double s, double ref_lat, double ref_lon, double map_heading_deg,
                           const IdentStandsLeft& ident_left = nullptr, std::span<const MapTextBox> idents = {});

@@ -1,6 +1,7 @@
 // C-17 MFD engine pages: the thrust page (format 9), the engine dials (10) and the oil
 // and fuel-used page (11), as the host's four engines and stand-in values drive them.
 #include "c17_fixture.h"
+#include "tests/common/text_layout.h"
 #include "c17_page_probe.h"
 #include "guidance/fms_state.h"
 #include "platform/host/sim_token_ids.h"
@@ -165,16 +166,26 @@ TEST_F(C17EngineTest, ThrustAndEgtTimersLimitTextsAndReverseLevers) {
     EXPECT_EQ(text_at(r(), 122 + 45, 33), row.text) << row.egt;
     EXPECT_EQ(text_colour_at(r(), 122 + 45, 33), row.colour) << row.egt;
   }
-  // The first second above the limit shows five minutes and raises the timer to them.
-  eng_limit_time_egt = 1;
-  frame();
-  EXPECT_EQ(text_at(r(), 122 + 40, 43), "TIME REM 05:00");
-  EXPECT_EQ(text_colour_at(r(), 122 + 40, 43), GREEN);
-  EXPECT_EQ(eng_limit_time_egt, 300);
-  eng_limit_time_egt = 301;
-  frame();
-  EXPECT_EQ(text_at(r(), 122 + 40, 40), "TIME REM 05:01");
-  EXPECT_EQ(text_colour_at(r(), 122 + 40, 40), YELLOW);
+  // The first second above the limit shows five minutes and raises the timer to them; the
+  // time left stands a line under the hot engine's limit, on neither it nor its neighbours.
+  struct TimeLeftRow {
+    double timer;
+    const char* text;
+    uint32_t colour;
+  };
+  for (const TimeLeftRow& row : {TimeLeftRow{1, "TIME REM 05:00", GREEN}, TimeLeftRow{301, "TIME REM 05:01", YELLOW}}) {
+    eng_limit_time_egt = row.timer;
+    frame();
+    EXPECT_EQ(text_at(r(), 122 + 40, 45), row.text);
+    EXPECT_EQ(text_colour_at(r(), 122 + 40, 45), row.colour);
+    if (row.timer == 1) {
+      EXPECT_EQ(eng_limit_time_egt, 300);
+    }
+    text_layout::Allowed a;
+    a.check_strokes = false;
+    for (const std::string& f : text_layout::faults(r(), a)) ADD_FAILURE() << row.text << ": " << f;
+  }
+
 
   // Engine 3 in reverse: its marks, and the pointer 44 below the bar centre.
   token_overrides[LEVER[3]] = -2000;

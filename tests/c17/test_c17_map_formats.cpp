@@ -11,6 +11,8 @@
 #include "guidance/fms_state.h"
 #include "navdb/navdb.h"
 #include "platform/host/sim_token_ids.h"
+#include "tests/common/map_label_layout.h"
+#include "tests/common/text_layout.h"
 
 namespace c17_test {
 namespace {
@@ -101,8 +103,9 @@ TEST_F(C17MapTest, CompassWindowsAtHeading350AndRangeLabels) {
   frame();
   // 295..355 and 0..45; 290 and 50 lie on the open window ends.
   EXPECT_EQ(ticks(124), 23);
-  for (const char* label : {"30", "33", "N", "03"}) EXPECT_TRUE(r().has_text(label)) << label;
-  for (const char* label : {"W", "06"}) EXPECT_FALSE(r().has_text(label)) << label;
+  // "N", 10 degrees right of the heading, would stand under the heading box: not drawn.
+  for (const char* label : {"30", "33", "03"}) EXPECT_TRUE(r().has_text(label)) << label;
+  for (const char* label : {"W", "06", "N"}) EXPECT_FALSE(r().has_text(label)) << label;
   EXPECT_EQ(text_at(r(), 122 - 66, 132 - 22), "20");
   EXPECT_EQ(text_at(r(), 122 - 120, 132 - 42), "40");
 
@@ -422,19 +425,75 @@ TEST_F(C17MapTest, NorthUpGridLabelsWrapTheDatelineAndStopAtThePole) {
     if (std::fabs(t.device.y - 30) < 0.6 && (t.text[0] == 'E' || t.text[0] == 'W')) columns.push_back(t.text);
     if (std::fabs(t.device.x) < 0.6 && (t.text[0] == 'N' || t.text[0] == 'S')) rows.push_back(t.text);
   }
-  EXPECT_EQ(columns, (std::vector<std::string>{"E176", "E177", "E178", "E179", "E180", "W179", "W178", "W177",
-                                                "W176", "W175", "W174"}));
+  // Only the meridians whose labels stand whole inside the map are labelled.
+  EXPECT_EQ(columns, (std::vector<std::string>{"E179", "E180", "W179"}));
   EXPECT_EQ(rows,
             (std::vector<std::string>{"S05", "S04", "S03", "S02", "S01", "N00", "N01", "N02", "N03", "N04"}));
   c17_mfd_range = 320;
   frame();
-  EXPECT_FALSE(r().has_text("E176"));
+  EXPECT_FALSE(r().has_text("E180"));
   EXPECT_TRUE(r().has_text("320 NM"));
 
   c17_mfd_range = 80;
   script("set lat 89.5\nset lon 10\nrun 18f");
   EXPECT_TRUE(r().has_text("N90"));
   EXPECT_FALSE(r().has_text("N91"));
+}
+
+// What a map format shows reads where it stands, the aircraft over Seattle on a route through
+// the nearest navaid and airport: each fix labelled once (by the route, not again by its layer),
+// no marker's label on an ident or cut by the map's edge, no compass figure under format 4's
+// heading box, and the north-up grid's meridian labels whole inside the map and a space apart.
+TEST_F(C17MapTest, MapTextsReadWhereTheyStand) {
+  struct Row {
+    int format;
+    double range, heading;
+  };
+  std::vector<Row> rows = {{3, 40, 0}, {6, 40, 0}, {6, 160, 0}, {3, 0.5, 90}};
+  // Format 4 turned through a figure's passage under the heading box.
+  for (double h = 220; h <= 252; h += 4) rows.push_back({4, 40, h});
+  for (const auto& row : rows) {
+    const std::string what = "format " + std::to_string(row.format) + " at " + std::to_string(int(row.range)) +
+                             " NM, heading " + std::to_string(int(row.heading));
+    mfd_vor_on = mfd_ndb_on = mfd_apt_on = 1;
+    c17_mfd_range = row.range;
+    map_at(row.format, "set heading " + std::to_string(row.heading) + "\n");
+    // A route from the aircraft through the nearest navaid and airport; the climb target ahead.
+    ASSERT_GT(near_navaids_count, 0);
+    ASSERT_GT(near_airports_count, 0);
+    plan({"PPOS", "X", "Y"}, 1);
+    fpl_active[1] = fpl_active[0], fpl_active[2] = fpl_active[0];
+    for (auto [i, n] : {std::pair{1, &near_navaids[1]}, std::pair{2, &near_airports[1]}}) {
+      fpl_set_text(fpl_active[i].ident, n->ident);
+      fpl_active[i].lat = n->lat;
+      fpl_active[i].lon = n->lon;
+    }
+    frame();
+    map_label_layout::Rules rules;
+    rules.route_idents = {fpl_active[1].ident, fpl_active[2].ident};
+    rules.markers_off_every_ident = true;
+    rules.twice_within_ems = 2;
+    rules.idents_on_scales = false;
+    for (const std::string& f : map_label_layout::faults(r(), rules)) ADD_FAILURE() << what << ": " << f;
+    text_layout::Allowed a;
+    a.words_may_touch = a.lines_may_touch = true;
+    a.check_strokes = false;
+    for (const std::string& f : text_layout::faults(r(), a))
+      if (f.find(" outside the ") == std::string::npos) ADD_FAILURE() << what << ": " << f;
+    // The meridians' labels: left to right, a space apart, inside the map's clip.
+    std::vector<GfxRectF> meridians;
+    for (const GfxTextItem& t : r().text_items())
+      if ((t.text[0] == 'E' || t.text[0] == 'W') && t.text.size() == 4 && std::isdigit(t.text[1]))
+        meridians.push_back(t.ink);
+    std::sort(meridians.begin(), meridians.end(), [](const GfxRectF& p, const GfxRectF& q) { return p.x < q.x; });
+    for (size_t i = 0; i < meridians.size(); ++i) {
+      EXPECT_GE(meridians[i].x, 0) << what;
+      EXPECT_LE(meridians[i].x + meridians[i].width, r().image_width) << what;
+      if (i > 0) {
+        EXPECT_GE(meridians[i].x - (meridians[i - 1].x + meridians[i - 1].width), 4.0) << what;
+      }
+    }
+  }
 }
 
 }  // namespace

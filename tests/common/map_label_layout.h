@@ -1,8 +1,8 @@
 // Whether a map's labels read where they stand: a marker's label (a bracketed
 // figure or word, "T/C", "T/D", "DCT") on no ident and no other marker's label, no
 // map label on a fixed scale text of the display (its compass letters and
-// figures, its range figures), no fix labelled twice a few pixels apart, and the
-// active waypoint's ident cut by no box drawn after it.
+// figures, its range figures), no fix labelled twice a few pixels apart, no marker's
+// label cut by the map's edge, and the active waypoint's ident cut by no box drawn after it.
 // Idents may stand on each other: a map's items stand where the map puts them.
 // Where a fill drawn between the two texts covers their overlap, the later text
 // wipes the earlier one there: it reads.
@@ -29,6 +29,8 @@ struct Label {
   size_t record;
   Kind kind;
   bool route;  // an ident of the route
+  double em;   // the font's size in image pixels
+  int32_t clip;  // the clip record it was drawn under (-1 none)
   std::vector<Box> glyphs;
   std::vector<std::vector<GfxPointF>> quads;  // each glyph's box as drawn (turned with a turned text)
   Box ink;
@@ -66,6 +68,12 @@ struct Rules {
   // Idents are held off the scale texts too (a display whose other pages draw figures
   // under clips, no map, holds only its markers off them).
   bool idents_on_scales = true;
+  // A marker's label is held off every ident, the layers' too (a display whose markers know
+  // the layers' labels), not only the route's.
+  bool markers_off_every_ident = false;
+  // One ident drawn twice closer than this many of its ems apart is one fix labelled twice
+  // (a route ident and a layer's label of the same fix); 0: only where they overlap.
+  double twice_within_ems = 0;
 };
 
 inline std::string trimmed(const std::string& t) {
@@ -84,7 +92,9 @@ inline std::vector<Label> labels(const GfxRecording& rec, const Rules& rules) {
     if (!on_map && !scale) continue;
     const Kind kind = scale ? Kind::Fixed : marker_text(r.text) ? Kind::Marker : Kind::Ident;
     const bool route = rules.route_idents.empty() || rules.route_idents.count(r.text) > 0;
-    Label l{r.text, i, kind, route, {}, {}, {1e9, 1e9, -1e9, -1e9}};
+    const double em = r.font_size * std::sqrt(std::fabs(r.transform.m11 * r.transform.m22 -
+                                                        r.transform.m12 * r.transform.m21));
+    Label l{r.text, i, kind, route, em, r.clip, {}, {}, {1e9, 1e9, -1e9, -1e9}};
     for (const GfxRectF& k : r.glyph_ink) {
       if (k.width <= 0 || k.height <= 0) continue;
       const Box b = text_layout::device_box(r, k);
@@ -163,6 +173,19 @@ inline std::vector<std::string> faults(const GfxRecording& rec, const Rules& rul
       out.push_back(line);
     }
   }
+  // A marker's label partly outside the map's clip: cut in its middle by the map's edge.
+  for (const Label& l : all) {
+    if (l.kind != Kind::Marker || l.clip < 0 || !seen(l)) continue;
+    const auto& clip = rec.records[static_cast<size_t>(l.clip)].clip_device;
+    int in = 0, out_ = 0;
+    for (const Box& g : l.glyphs)
+      for (double x : {g.x0 + 0.5, g.x1 - 0.5})
+        for (double y : {g.y0 + 0.5, g.y1 - 0.5}) (text_layout::inside_clip(clip, x, y) ? in : out_)++;
+    if (in == 0 || out_ == 0) continue;
+    std::snprintf(line, sizeof line, "marker label \"%s\" (ink x %.1f..%.1f y %.1f..%.1f) cut by the map's edge",
+                  l.text.c_str(), l.ink.x0, l.ink.x1, l.ink.y0, l.ink.y1);
+    out.push_back(line);
+  }
   for (size_t a = 0; a < all.size(); ++a)
     for (size_t b = a + 1; b < all.size(); ++b) {
       const Label& s = all[a];
@@ -175,8 +198,10 @@ inline std::vector<std::string> faults(const GfxRecording& rec, const Rules& rul
       // frame; drawn further apart it is one fix labelled twice.
       if (s.text == t.text && !fixed) {
         const bool redrawn = std::fabs(s.ink.x0 - t.ink.x0) <= 2.5 && std::fabs(s.ink.y0 - t.ink.y0) <= 2.5;
-        if (!redrawn && text_layout::depth(s.ink, t.ink) > text_layout::kDepth &&
-            unwiped_depth(fills, s, t) > text_layout::kDepth) {
+        const bool near = rules.twice_within_ems > 0 && s.kind == Kind::Ident && t.kind == Kind::Ident &&
+                          text_layout::depth(s.ink, t.ink) > -rules.twice_within_ems * std::max(s.em, t.em);
+        if (!redrawn && (near || (text_layout::depth(s.ink, t.ink) > text_layout::kDepth &&
+                                  unwiped_depth(fills, s, t) > text_layout::kDepth))) {
           std::snprintf(line, sizeof line, "%s \"%s\" labelled twice: ink x %.1f..%.1f y %.1f..%.1f and x %.1f..%.1f y %.1f..%.1f",
                         kind_name(t.kind), t.text.c_str(), s.ink.x0, s.ink.x1, s.ink.y0, s.ink.y1, t.ink.x0, t.ink.x1,
                         t.ink.y0, t.ink.y1);
@@ -188,7 +213,9 @@ inline std::vector<std::string> faults(const GfxRecording& rec, const Rules& rul
       // text check's.
       if (both_fixed || (!markers && !fixed)) continue;
       if (rules.pairs.count({s.text, t.text}) || rules.pairs.count({t.text, s.text})) continue;
-      const bool s_held = s.kind == Kind::Marker || s.route, t_held = t.kind == Kind::Marker || t.route;
+      const bool every = rules.markers_off_every_ident;
+      const bool s_held = s.kind == Kind::Marker || s.route || every,
+                 t_held = t.kind == Kind::Marker || t.route || every;
       if (!fixed && !(s_held && t_held)) continue;
       if (fixed && !markers && !rules.idents_on_scales) continue;
       if (text_layout::depth(s.ink, t.ink) <= text_layout::kDepth) continue;

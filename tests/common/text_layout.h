@@ -225,6 +225,9 @@ struct Allowed {
   // Strokes are checked against the texts (a text unit's rules and boxes); a display's
   // lines of its own scales and symbols pass over its texts by design.
   bool check_strokes = true;
+  // Strokes drawn before a text count too (a scale's tick a figure is drawn over), and a
+  // stroke between two of its glyphs splits it as one through a glyph does.
+  bool strokes_before = false;
 };
 
 // Every fault of the frame, one line each.
@@ -270,14 +273,16 @@ inline std::vector<std::string> faults(const GfxRecording& rec, const Allowed& a
     // it drawn before or after (a box around the whole text frames it).
     for (size_t j = 0; j < rec.records.size() && !p.map_label && allowed.check_strokes; ++j) {
       const GfxRecord& s = rec.records[j];
-      if (j < i && s.op != GfxOp::Rect) continue;
+      if (j < i && s.op != GfxOp::Rect && !allowed.strokes_before) continue;
       if (s.op == GfxOp::Rect) {
         const Box frame = device_box(s, {float(s.args[0]), float(s.args[1]), float(s.args[2]), float(s.args[3])});
         if (frame.x0 <= p.ink.x0 && frame.y0 <= p.ink.y0 && frame.x1 >= p.ink.x1 && frame.y1 >= p.ink.y1) continue;
       }
       bool through = false;
-      for (const auto& seg : strokes(s))
+      for (const auto& seg : strokes(s)) {
         for (const Box& g : p.glyphs) through = through || crosses(seg.first, seg.second, g, kDepth);
+        through = through || (allowed.strokes_before && crosses(seg.first, seg.second, p.ink, kDepth));
+      }
       // An entry box beside or over the text, not through it, but too close to read apart.
       double hug = 1e9;
       if (s.op == GfxOp::Rect && !through && s.status == GFX_OK) {

@@ -203,6 +203,12 @@ TEST(ApproachPattern, SelectedRunwayOutsideTheTableDrawsNothing) {
 
 // ---- TOC/TOD markers ----
 
+// A marker's label at its own place across, its top moved no further than a label's reach
+// (three quarters of its 12-unit height) from its own place, and inside the image.
+bool beside(GfxPointF p, double x, double top) {
+  return near(p, x, p.y, 1.5) && std::fabs(p.y - top) <= 9.5 && p.y >= 0 && p.y + 12 <= CANVAS_B737_ND.height;
+}
+
 struct MarkerScene : LayerScene {
   NavPoint toc, tod;
   MarkerScene() : LayerScene(CANVAS_B737_ND) {
@@ -306,15 +312,16 @@ TEST(TocTodMarkers, FloatingIndicatorsAndTheClimbTargetLabelSide) {
   vnav_on = 0;
   s.draw(TOC_TOD_STYLE_B737);
   EXPECT_FALSE(s.rec().has_text("[TOD]")) << "drawn with VNAV off";
-  // Climb target 10 NM south, label "[5000]" left of the dot while VNAV is off.
-  EXPECT_TRUE(near(s.text_at("[5000]"), 122 - 38, 249 + 53 - 8, 1.5));
+  // Climb target 10 NM south, label "[5000]" left of the dot while VNAV is off, moved up off
+  // the image's bottom edge, still beside its dot.
+  EXPECT_TRUE(beside(s.text_at("[5000]"), 122 - 38, 249 + 53 - 8));
   s.rec().clear();
   vnav_on = 1;
   s.draw(TOC_TOD_STYLE_B737);
   EXPECT_EQ(s.text_colour("[TOD]"), COLOUR_AMBER);
   // 45 NM north of the aircraft: 45 x 5.375 above the centre.
-  EXPECT_TRUE(near(s.text_at("[TOD]"), 122 - 37, 249 - 241.875 - 8, 1.5));
-  EXPECT_TRUE(near(s.text_at("[5000]"), 122 + 7, 249 + 53 - 8, 1.5));
+  EXPECT_TRUE(beside(s.text_at("[TOD]"), 122 - 37, 249 - 241.875 - 8));
+  EXPECT_TRUE(beside(s.text_at("[5000]"), 122 + 7, 249 + 53 - 8));
   // A descent begun further back than the active record lies on the leg the aircraft flies
   // (20 NM to the active record): drawn ahead of the aircraft, never behind it.
   dist_to_active_wpt = 20;
@@ -413,18 +420,23 @@ TEST(TocTodMarkers, LaterLabelMovesClearOfAnEarlierOne) {
   }
 }
 
-// A label on a route ident moves the least that clears every ident drawn, also where the
-// lesser way off the first would put it on another.
-TEST(TocTodMarkers, LabelMovesClearOfTheRoutesIdents) {
+// A label on a route ident moves the least that clears every ident drawn while it stays
+// beside its marker, else to the marker's other side; with no clear place beside its marker
+// it is not drawn (moved far, it reads as another point's label).
+TEST(TocTodMarkers, LabelMovesClearOfTheRoutesIdentsOrIsNotDrawn) {
   struct Ident {
     double dy0, dy1;  // the ident's box from the label's own top
+    bool both_sides;  // across the marker's other side too
   };
   const struct {
     const char* what;
     std::vector<Ident> idents;
-  } rows[] = {{"an ident on it", {{2, 14}}},
-              {"the lesser way onto another", {{2, 14}, {-20, -8}}},
-              {"between two, a third below", {{2, 14}, {-20, -8}, {15, 27}}}};
+    double moved;  // the label's top from its own; NAN: not drawn
+    bool other_side;
+  } rows[] = {{"an ident on it", {{2, 14, false}}, -10, false},
+              {"the lesser way onto another", {{2, 14, false}, {-20, -8, false}}, 14, false},
+              {"hemmed in beside its marker", {{2, 14, false}, {-20, -8, false}, {15, 27, false}}, 0, true},
+              {"hemmed in on both sides", {{2, 14, true}, {-20, -8, true}, {15, 27, true}}, NAN, false}};
   auto label_world = [](MarkerScene& s) {
     for (const GfxTextItem& t : s.rec().text_items())
       if (t.text == "[TOC]") return t.world;
@@ -438,14 +450,19 @@ TEST(TocTodMarkers, LabelMovesClearOfTheRoutesIdents) {
     const GfxPointF alone = label_world(s);
     ASSERT_GT(alone.x, -1e8) << row.what;
     std::vector<MapTextBox> boxes;
-    for (const Ident& i : row.idents) boxes.push_back({alone.x, alone.y + i.dy0, alone.x + 40, alone.y + i.dy1});
+    for (const Ident& i : row.idents)
+      boxes.push_back({alone.x, alone.y + i.dy0, alone.x + (i.both_sides ? 120 : 40), alone.y + i.dy1});
     s.rec().clear();
     draw_tod_toc_markers(s.g, 215, 40, 122, 249, TOC_TOD_STYLE_P1000, 1, 1, LAT, LON, 0, nullptr, boxes);
     const GfxPointF moved = label_world(s);
-    EXPECT_EQ(moved.x, alone.x) << row.what;
+    if (std::isnan(row.moved)) {
+      EXPECT_LT(moved.x, -1e8) << row.what << ": drawn " << moved.y - alone.y << " from its place";
+      continue;
+    }
+    EXPECT_EQ(moved.x > 122, row.other_side) << row.what << ": at x " << moved.x;
+    EXPECT_NEAR(moved.y - alone.y, row.moved, 0.01) << row.what;
     for (const MapTextBox& b : boxes)
-      EXPECT_TRUE(moved.y + 12 <= b.y0 || moved.y >= b.y1) << row.what << ": label top " << moved.y - alone.y;
-    EXPECT_LE(std::fabs(moved.y - alone.y), 27.0) << row.what;
+      EXPECT_TRUE(moved.y + 12 <= b.y0 || moved.y >= b.y1 || moved.x >= b.x1) << row.what;
   }
 }
 

@@ -491,6 +491,8 @@ TEST(MapLabelRule, MarkersOnIdentsOrEachOtherAndLabelsOnScales) {
        "active ident \"OLM\""},
       {"active ident wiped and drawn again", {label("OLM", 60, 40, 3), box(84, 40, 16, 16), label("OLM", 60, 40, 3)},
        ""},
+      {"marker label cut by the map's edge", {label("[TOD]", 170, 60, 5)}, "cut by the map's edge"},
+      {"marker label whole inside the map", {label("[TOD]", 140, 60, 5)}, ""},
   };
   for (const Case& c : cases) {
     GfxRecording rec;
@@ -504,5 +506,23 @@ TEST(MapLabelRule, MarkersOnIdentsOrEachOtherAndLabelsOnScales) {
     rules.active_ident = "OLM";
     const std::vector<std::string> found = map_label_layout::faults(rec, rules);
     expect_fault(found, c.what, c.fault);
+  }
+  // Where the markers know every label, and a fix's second label a little apart is one too many.
+  const Case strict[] = {
+      {"marker label on a navaid ident", {label("HQM", 30, 60, 3), label("[TOC]", 32, 62, 5)}, "over ident \"HQM\""},
+      {"one fix labelled twice, a space apart", {label("OLM", 30, 60, 3), label("OLM", 70, 64, 3)}, "labelled twice"},
+      {"one fix labelled twice, far apart", {label("OLM", 30, 60, 3), label("OLM", 130, 64, 3)}, ""},
+  };
+  for (const Case& c : strict) {
+    GfxRecording rec;
+    rec.image_width = 200;
+    rec.image_height = 120;
+    rec.records = {clip};
+    rec.records.insert(rec.records.end(), c.records.begin(), c.records.end());
+    map_label_layout::Rules rules;
+    rules.markers_off_every_ident = true;
+    rules.twice_within_ems = 2;
+    rules.route_idents = {"CARRO"};
+    expect_fault(map_label_layout::faults(rec, rules), c.what, c.fault);
   }
 }

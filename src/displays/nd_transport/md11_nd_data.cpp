@@ -109,6 +109,29 @@ void pointer_lines(GfxGraphics* g, const DataObjects& k, double cx) {
   }
 }
 
+// The active waypoint's ident, then its distance and time to go, which end at the canvas's
+// edge where they would run off it. A long ident (a hold's "HOLD PPOS") would run over the
+// distance: the time gives way first, then the ident's end.
+void active_waypoint_line(GfxGraphics* g, const DataObjects& k) {
+  constexpr double IDENT_X = 159, SPACE = 4;
+  char ident[ND_TEXT_CAPACITY];
+  std::snprintf(ident, sizeof ident, "%s", fpl_active[fpl_active_index].ident);
+  char text[ND_TEXT_CAPACITY];
+  double x = 0;
+  for (bool time : {ground_speed > 30, false}) {
+    if (time)
+      std::snprintf(text, sizeof text, "%2.1fNM/%2.1f", dist_to_active_wpt, ete_active_minutes);
+    else
+      std::snprintf(text, sizeof text, "%2.1fNM", dist_to_active_wpt);
+    x = std::min(194.0, CANVAS_MD11_ND.width - text_width(g, k.a8, ND_TEXT_CAPACITY, text));
+    if (IDENT_X + text_width(g, k.a9, ND_TEXT_CAPACITY, ident) + SPACE <= x) break;
+  }
+  for (size_t n = std::strlen(ident); n > 0 && IDENT_X + text_width(g, k.a9, ND_TEXT_CAPACITY, ident) + SPACE > x;)
+    ident[--n] = '\0';
+  draw_text(g, k.a9, k.magenta, IDENT_X, 7, ND_TEXT_CAPACITY, ident);
+  draw_text(g, k.a8, k.magenta, x, 9, ND_TEXT_CAPACITY, text);
+}
+
 }  // namespace
 
 void md11_nd_data_draw(const GaugeSurface* ctx, GfxGraphics* g) {
@@ -123,17 +146,7 @@ void md11_nd_data_draw(const GaugeSurface* ctx, GfxGraphics* g) {
   draw_textf(g, k.a10, k.white, 30, 0, ND_TEXT_CAPACITY, "%3.0f", ground_speed);
   draw_text(g, k.a9, k.white, 5, 10, ND_TEXT_CAPACITY, "TAS");
   draw_textf(g, k.a10, k.white, 30, 10, ND_TEXT_CAPACITY, "%3.0f", true_airspeed);
-  if (plan) {
-    draw_text(g, k.a9, k.magenta, 159, 7, ND_TEXT_CAPACITY, fpl_active[fpl_active_index].ident);
-    char text[ND_TEXT_CAPACITY];
-    if (ground_speed > 30)
-      std::snprintf(text, sizeof text, "%2.1fNM/%2.1f", dist_to_active_wpt, ete_active_minutes);
-    else
-      std::snprintf(text, sizeof text, "%2.1fNM", dist_to_active_wpt);
-    // A long distance would run off the canvas: it then ends at the edge.
-    double x = std::min(194.0, CANVAS_MD11_ND.width - text_width(g, k.a8, ND_TEXT_CAPACITY, text));
-    draw_text(g, k.a8, k.magenta, x, 9, ND_TEXT_CAPACITY, text);
-  }
+  if (plan) active_waypoint_line(g, k);
 
   if (mode == 2) {
     draw_text(g, k.a9, k.white, 215, 200, ND_TEXT_CAPACITY, "N");

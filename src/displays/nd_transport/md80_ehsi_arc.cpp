@@ -30,9 +30,11 @@ void md80_heading_scale(GfxGraphics* g, const GaugeSurface* ctx, const GfxPen* p
     double r = d - heading;
     if (!((r > 295 && r < 360) || (r > -360 && r < -295) || (r > -65 && r < 65))) continue;
     nd_frame(g, ctx, CANVAS_MD80_EHSI, cx, cy, r);
-    if (d % 10 == 0) {
+    if (d % 30 == 0) {
+      // The figure stands on its own tick's place: a tick there would run through it.
+      draw_textf(g, font, brush, md80_scale_label_x(d), -198, ND_TEXT_CAPACITY, "%02d", d / 10);
+    } else if (d % 10 == 0) {
       draw_line_d(g, pen, 0, -180, 0, -196);
-      if (d % 30 == 0) draw_textf(g, font, brush, md80_scale_label_x(d), -198, ND_TEXT_CAPACITY, "%02d", d / 10);
     } else {
       draw_line_d(g, pen, 0, -180, 0, -188);
     }
