@@ -37,7 +37,7 @@ sort -n "$rows" | awk -F'\t' '
   END {
     printf "\n%d flights, %d broke a rule%s\n", flown, breaks, breaks ? ":" broken : ""
     print "flights by unit:"; for (u in units) printf "  %-8s %d\n", u, units[u]
-    print "actions flown by unit and kind:"; for (k in kinds) printf "  %-40s %d\n", k, kinds[k]
+    print "actions flown by unit and kind:"; for (a in kinds) printf "  %-40s %d\n", a, kinds[a]
     print "worst figure of each rule (seed):"; for (r in worst) printf "  %-10s %s (%s)\n", r, worst[r], at[r]
     exit breaks > 0 || flown < '"$flights"'
   }'
