@@ -167,9 +167,13 @@ inline Pilot pilot_of(unsigned long seed) {
   std::vector<Timed> timed;
   const int n = 1 + roll(g, 6);
   for (int i = 0; i < n; ++i) {
-    const int phase = roll(g, 4);
-    const double m = kPhaseFrom[phase] + std::uniform_real_distribution<double>(0.0, 1.0)(g) * (kPhaseTo[phase] - kPhaseFrom[phase]);
+    int phase = roll(g, 4);
+    const double u = std::uniform_real_distribution<double>(0.0, 1.0)(g);
     Action a = pick(g);
+    // A go-around is flown from the approach alone: the pilot's 4,000 ft elsewhere is a
+    // descent no pilot would ask with VNAV flying.
+    if (a.kind == "go-around") phase = Approach;
+    const double m = kPhaseFrom[phase] + u * (kPhaseTo[phase] - kPhaseFrom[phase]);
     timed.push_back({m, phase, a});
   }
   std::sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.minute < b.minute; });
