@@ -54,7 +54,7 @@ inline Action smiths_action(Pick& g) {
       // A hold at the active fix, entered then left after a while (before the fix, in the
       // entry or in the racetrack).
       const std::string leave = wait(g, 20, 600);
-      return {"HOLD active fix, EXIT HOLD", "after " + leave.substr(4),
+      return {"HOLD active fix then EXIT HOLD", "after " + leave.substr(4),
               "click SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n" + exec() + "\n" +
                   leave + "\nclick SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 24\nrun 2f\n" + exec()};
     }
@@ -75,7 +75,7 @@ inline Action smiths_action(Pick& g) {
       const bool erase = roll(g, 2) == 0;
       const std::string entry = one_of(g, std::vector<std::string>{"9000", "FL160", "250/"});
       const std::string hold = wait(g, 30, 240);
-      return {erase ? "MOD pending, ERASE" : "MOD pending, EXEC", "LEGS R2 " + entry + " " + hold.substr(4),
+      return {erase ? "MOD pending then ERASE" : "MOD pending then EXEC", "LEGS R2 " + entry + " " + hold.substr(4),
               "click SMITHS_FMS 5\nrun 2f\ntype SMITHS_FMS " + entry + "\nclick SMITHS_FMS 16\nrun 2f\n" + hold + "\n" +
                   (erase ? "click SMITHS_FMS 23\nrun 2f" : exec())};
     }
@@ -179,7 +179,7 @@ inline Pilot pilot_of(unsigned long seed) {
   std::sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.minute < b.minute; });
   double at = 2.0;  // the take-off part flies two minutes
   for (const Timed& t : timed) {
-    if (t.minute > at) p.parts.push_back("run " + std::to_string(static_cast<int>((t.minute - at) * 60.0)) + "s");
+    if (const int s = static_cast<int>((t.minute - at) * 60.0); s > 0) p.parts.push_back("run " + std::to_string(s) + "s");
     at = std::max(at, t.minute);
     p.parts.push_back(t.a.script);
     p.actions.push_back(std::string(kPhaseName[t.phase]) + " " + t.a.kind + (t.a.detail.empty() ? "" : " " + t.a.detail));
