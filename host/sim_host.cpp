@@ -102,9 +102,11 @@ void SimHost::detach() {
   }
 }
 
-bool SimHost::attach_module(ModuleLinkage* linkage, ModuleImports* imports, const std::string& name) {
+bool SimHost::attach_module(ModuleLinkage* linkage, ModuleImports* imports, const std::string& name,
+                            SymbolLookup symbols) {
   if (!linkage || !imports || started_) return false;
   linkage_ = linkage;
+  symbols_ = symbols;
   imports_ = imports;
   module_name_ = name;
   imports_->panel_services = &table_;
@@ -141,7 +143,8 @@ bool SimHost::load_module(const std::string& path, std::string* error) {
 
 const void* SimHost::module_symbol(const char* name) const {
   if (!linkage_ || !name) return nullptr;
-  return dlsym(dl_handle_ ? dl_handle_ : RTLD_DEFAULT, name);
+  if (dl_handle_) return dlsym(dl_handle_, name);
+  return symbols_ ? symbols_(name) : nullptr;
 }
 
 bool SimHost::load_panel(const std::string& path, std::string* error) {

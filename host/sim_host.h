@@ -90,12 +90,15 @@ class SimHost {
   SimHost& operator=(const SimHost&) = delete;
 
   // Module: a linked one, or a shared object with the exports "Linkage" and "ImportTable".
-  // Attaching writes the service table into the imports and runs the module's init.
-  bool attach_module(ModuleLinkage* linkage, ModuleImports* imports, const std::string& name = "vek1");
+  // Attaching writes the service table into the imports and runs the module's init. A
+  // linked module's globals are found through `symbols` (a program that also loads the
+  // module file cannot export its own copies: they would stand beside the file's).
+  using SymbolLookup = const void* (*)(const char* name);
+  bool attach_module(ModuleLinkage* linkage, ModuleImports* imports, const std::string& name = "vek1",
+                     SymbolLookup symbols = nullptr);
   bool load_module(const std::string& path, std::string* error);
   // A global the module defines, for the track to read what the module does not publish
-  // (whether a modification waits, the holds placed); null where it is not found. A
-  // linked module's globals are found where the program exports them.
+  // (whether a modification waits, the holds placed); null where it is not found.
   const void* module_symbol(const char* name) const;
 
   // The simulator folder; the host makes it the current directory before calling services.
@@ -219,6 +222,7 @@ class SimHost {
   ModuleLinkage* linkage_ = nullptr;
   ModuleImports* imports_ = nullptr;
   void* dl_handle_ = nullptr;
+  SymbolLookup symbols_ = nullptr;
   std::string module_name_ = "vek1";
   std::string sim_folder_;
   PanelConfig panel_;

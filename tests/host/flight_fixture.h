@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "flightplan/flight_plan.h"
+#include "flightplan/fpl_ops.h"
 #include "tests/host/flight_rules.h"
 #include "host/scenario.h"
 #include "host/sim_host.h"
@@ -68,6 +69,20 @@ inline double lowest_from(const std::vector<TrackRow>& rows, double t) {
   return lowest;
 }
 
+// The linked module's globals the track reads by name (host/track_log.cpp).
+inline const void* linked_symbol(const char* name) {
+  static const std::pair<const char*, const void*> symbols[] = {
+      {"fpl_changed_state", &fpl_changed_state}, {"holding_active", &holding_active},
+      {"cruise_alt", &cruise_alt},               {"cruise_alt_prev", &cruise_alt_prev},
+      {"hold_count", &hold_count},               {"hold_list", &hold_list},
+      {"dto_active", &dto_active},               {"dto_origin_lat", &dto_origin_lat},
+      {"dto_origin_lon", &dto_origin_lon},
+  };
+  for (const auto& [n, p] : symbols)
+    if (std::string(n) == name) return p;
+  return nullptr;
+}
+
 // A scenario part: a file of tests/host/data/flights, or script lines as they stand.
 inline std::string part_text(const std::string& part) {
   if (part.size() < 4 || part.compare(part.size() - 4, 4, ".txt") != 0) return part + "\n";
@@ -89,7 +104,7 @@ class Flight {
     sim_ = tmpl;
     fs::copy(SAMPLE_SIM_DIR, sim_, fs::copy_options::recursive);
     if (prepare) prepare(sim_);
-    host.attach_module(&Linkage, &ImportTable, "vek1");
+    host.attach_module(&Linkage, &ImportTable, "vek1", linked_symbol);
     host.set_sim_folder(sim_);
     host.receive_sim_folder_stations();
     started_ = host.load_panel(std::string(HOST_TEST_DATA) + "/flights/" + panel, &error) && host.start(&error);

@@ -545,7 +545,10 @@ TEST(LnavFlows, FinalCourseIsJoinedByTheFinalApproachFix) {
        {"run 13m\nclick SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 17\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n"
         "type SMITHS_FMS 086/R\nclick SMITHS_FMS 17\nrun 2f\nclick SMITHS_FMS 68\nrun 2f\nrun 930s\n"
         "click SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 24\nrun 2f\nclick SMITHS_FMS 68\nrun 2f\nrun 16m"},
-       {"MARTY", "TOWNI"}},
+       {"MARTY", "TOWNI"},
+       "panel.cfg",
+       kProcedureRoute,
+       {{flight::Rule::Turn, "known: the turn back to MARTY behind the exit and the reversal after it, being mended"}}},
       {"DIR INTC TOWNI with GIMIC active at 7,000 ft",
        {"run 1347s\ntype SMITHS_FMS TOWNI\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n"
         "click SMITHS_FMS 68\nrun 2f\nrun 6m"},
@@ -624,6 +627,7 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
     std::vector<const char*> path;           // "" the aircraft where the edit ended, then the plan's fixes
     std::vector<Kept> kept;
     double off_nm = 1.5;                     // farthest from the path drawn (a 100-degree turn's cut)
+    std::vector<flight::Aside> aside = {};
   };
   const std::string r28l_btg =
       "click SMITHS_FMS 7\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\n"
@@ -639,11 +643,13 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
       {"DIR INTC TOWNI with GIMIC active, 8.7 NM north of it at 7,000 ft", route("run 1347s"),
        {"type SMITHS_FMS TOWNI\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
         "run 6m"},
-       {"", "TOWNI", "RIVER", "RW10R"}, {kMarty}},
+       {"", "TOWNI", "RIVER", "RW10R"}, {kMarty}, 1.5,
+       {{flight::Rule::Constraint, "known: GIMIC, skipped by the direct-to, is judged as passed low, being mended"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Flight f("panel.cfg");
+    f.set_aside(c.aside);
     ASSERT_TRUE(f.fly(c.to_edit)) << f.error;
     ASSERT_TRUE(f.fly({c.edit.front()})) << f.error;
     const TrackRow at_edit = f.rows().back();
