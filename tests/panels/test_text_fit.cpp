@@ -494,18 +494,21 @@ TEST(MapLabelRule, MarkersOnIdentsOrEachOtherAndLabelsOnScales) {
       {"marker label cut by the map's edge", {label("[TOD]", 170, 60, 5)}, "cut by the map's edge"},
       {"marker label whole inside the map", {label("[TOD]", 140, 60, 5)}, ""},
   };
-  for (const Case& c : cases) {
+  // The case's records on a 200 x 120 map, judged by `rules`.
+  auto judge = [&](const Case& c, const map_label_layout::Rules& rules) {
     GfxRecording rec;
     rec.image_width = 200;
     rec.image_height = 120;
     rec.records = {clip};
     rec.records.insert(rec.records.end(), c.records.begin(), c.records.end());
+    expect_fault(map_label_layout::faults(rec, rules), c.what, c.fault);
+  };
+  for (const Case& c : cases) {
     map_label_layout::Rules rules;
     rules.scale_texts = {"18"};
     rules.route_idents = {"CARRO", "FOURT", "OLM"};
     rules.active_ident = "OLM";
-    const std::vector<std::string> found = map_label_layout::faults(rec, rules);
-    expect_fault(found, c.what, c.fault);
+    judge(c, rules);
   }
   // Where the markers know every label, and a fix's second label a little apart is one too many.
   const Case strict[] = {
@@ -514,15 +517,10 @@ TEST(MapLabelRule, MarkersOnIdentsOrEachOtherAndLabelsOnScales) {
       {"one fix labelled twice, far apart", {label("OLM", 30, 60, 3), label("OLM", 130, 64, 3)}, ""},
   };
   for (const Case& c : strict) {
-    GfxRecording rec;
-    rec.image_width = 200;
-    rec.image_height = 120;
-    rec.records = {clip};
-    rec.records.insert(rec.records.end(), c.records.begin(), c.records.end());
     map_label_layout::Rules rules;
     rules.markers_off_every_ident = true;
     rules.twice_within_ems = 2;
     rules.route_idents = {"CARRO"};
-    expect_fault(map_label_layout::faults(rec, rules), c.what, c.fault);
+    judge(c, rules);
   }
 }
