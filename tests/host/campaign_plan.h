@@ -11,16 +11,18 @@
 
 namespace campaign {
 
-// Minutes after the take-off part each phase spans on the sample routes.
-enum Phase { Climb, Cruise, Descent, Approach };
+// Minutes after the take-off part each phase spans on the sample routes; an action at the
+// gate is flown before the take-off.
+enum Phase { Climb, Cruise, Descent, Approach, Gate };
 constexpr double kPhaseFrom[] = {1.5, 9.0, 15.0, 24.0}, kPhaseTo[] = {9.0, 15.0, 24.0, 29.0};
 constexpr double kFlownMinutes = 36.0;  // after the take-off: the runway and a few minutes on
-constexpr const char* kPhaseName[] = {"climb", "cruise", "descent", "approach"};
+constexpr const char* kPhaseName[] = {"climb", "cruise", "descent", "approach", "gate"};
 
 struct Action {
   std::string kind;    // counted by the campaign's summary
   std::string detail;  // its figures
   std::string script;
+  std::vector<int> phases = {};  // the phases a pilot flies it in (empty: any but the gate)
 };
 
 using Pick = std::mt19937;
@@ -42,10 +44,50 @@ inline std::string wait(Pick& g, int least_s, int most_s) {
 const std::vector<std::string> kRouteFixes = {"ALKIS", "CARRO", "OLM", "DUBYA", "FOURT", "HELNS", "GIMIC", "MARTY", "TOWNI"};
 const std::vector<std::string> kOffRoute = {"BTG", "UBG", "SEA", "KTTD"};
 
+// The Smiths DEP ARR and stored-plan actions (DEP ARR: R2 the destination's ARRIVALS, L1 the
+// origin's DEPARTURES; ARRIVALS: L1 HELNS5, R1 I10R, R2 R28L, then the approach's
+// transition on R2; DEPARTURES: L1 ALKI1, L2 its transition OLM; INIT REF in flight: PERF
+// INIT, L6 its INDEX, R6 SAVE FPL with the name typed, R2 FLIGHT PLANS, whose list holds
+// KSEAKPDX.RTE then TRIP.RTE).
+inline Action procedure_action(Pick& g) {
+  const std::string deparr = "click SMITHS_FMS 7\nrun 2f\n";
+  const std::string legs = "click SMITHS_FMS 5\nrun 2f";
+  switch (roll(g, 4)) {
+    case 0:
+      return {"SID again", "ALKI1 OLM",
+              deparr + "click SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 15\nrun 2f\n" + exec(),
+              {Gate, Climb}};
+    case 1:
+      return {"APPROACH again", "I10R via HELNS",
+              deparr + "click SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 14\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\n" + exec() +
+                  "\n" + legs,
+              {Cruise, Descent, Approach}};
+    case 2: {
+      // R28L from BTG leaves a discontinuity after HELNS (LNAV lets go there); the pilot
+      // closes it by a direct-to BTG, at once or after a while.
+      const std::string open = wait(g, 0, 400);
+      return {"APPROACH R28L then DIR INTC BTG", "the discontinuity open " + open.substr(4),
+              deparr + "click SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\n" + exec() +
+                  "\n" + legs + "\n" + (open == "run 0s" ? "" : open + "\n") +
+                  "type SMITHS_FMS BTG\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n" + exec(),
+              {Cruise, Descent}};
+    }
+    default: {
+      // Saved, then loaded again (as a change of the active route) a while later.
+      const std::string later = wait(g, 60, 900);
+      const std::string index = "click SMITHS_FMS 0\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n";
+      return {"plan saved and loaded", "TRIP after " + later.substr(4),
+              index + "type SMITHS_FMS TRIP\nclick SMITHS_FMS 24\nrun 2f\n" + later + "\n" + index +
+                  "click SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 15\nrun 2f\n" + exec(),
+              {Climb, Cruise}};
+    }
+  }
+}
+
 // The Smiths CDU's actions (SMITHS_FMS click rectangles: 0 INIT REF, 1 RTE, 5 LEGS, 6 DIR
 // INTC, 8 HOLD, 13.. L1 R1 L2 R2 ..., 23 L6, 24 R6, 68 EXEC).
 inline Action smiths_action(Pick& g) {
-  switch (roll(g, 8)) {
+  switch (roll(g, 12)) {
     case 0: {
       const std::string fix = roll(g, 3) == 0 ? one_of(g, kOffRoute) : one_of(g, kRouteFixes);
       return {"DIR INTC", fix, "type SMITHS_FMS " + fix + "\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n" + exec()};
@@ -85,8 +127,21 @@ inline Action smiths_action(Pick& g) {
               "click SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 17\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n"
               "type SMITHS_FMS 086/R\nclick SMITHS_FMS 17\nrun 2f\n" + exec()};
     }
+    case 7: {
+      // INTC LEG TO the active fix or the next (picked on L1 or L2), on its own inbound
+      // course or one typed, in the climb, cruise or descent.
+      const int row = roll(g, 2);
+      const std::string crs = one_of(g, std::vector<std::string>{"", "160", "180", "200"});
+      return {"DIR INTC with INTC CRS", std::string(row ? "L2 " : "L1 ") + (crs.empty() ? "inbound" : crs),
+              "click SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS " + std::to_string(13 + 2 * row) +
+                  "\nrun 2f\nclick SMITHS_FMS 24\nrun 2f\n" +
+                  (crs.empty() ? "" : "type SMITHS_FMS " + crs + "\nclick SMITHS_FMS 24\nrun 2f\n") + exec(),
+              {Climb, Cruise, Descent}};
+    }
+    case 8:
+      return {"go-around", "4000 ft", "set ap_altitude 4000\nset ap_vs 1500", {Approach}};
     default:
-      return {"go-around", "4000 ft", "set ap_altitude 4000\nset ap_vs 1500"};
+      return procedure_action(g);
   }
 }
 
@@ -170,18 +225,25 @@ inline Pilot pilot_of(unsigned long seed) {
     int phase = roll(g, 4);
     const double u = std::uniform_real_distribution<double>(0.0, 1.0)(g);
     Action a = pick(g);
-    // A go-around is flown from the approach alone: the pilot's 4,000 ft elsewhere is a
-    // descent no pilot would ask with VNAV flying.
-    if (a.kind == "go-around") phase = Approach;
-    const double m = kPhaseFrom[phase] + u * (kPhaseTo[phase] - kPhaseFrom[phase]);
+    // The procedures are those of the route with them.
+    while (a.script.find("SMITHS_FMS 7\n") != std::string::npos && p.route == "company route") a = pick(g);
+    // An action a pilot flies in some phases only (a go-around from the approach, a SID
+    // at the gate or in the climb) is moved into one of them.
+    if (!a.phases.empty() && std::find(a.phases.begin(), a.phases.end(), phase) == a.phases.end())
+      phase = a.phases[static_cast<size_t>(roll(g, static_cast<int>(a.phases.size())))];
+    const double m = phase == Gate ? 0.0 : kPhaseFrom[phase] + u * (kPhaseTo[phase] - kPhaseFrom[phase]);
     timed.push_back({m, phase, a});
   }
-  std::sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.minute < b.minute; });
+  std::stable_sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.minute < b.minute; });
+  for (const Timed& t : timed)
+    if (t.phase == Gate) p.parts.insert(p.parts.end() - 1, t.a.script);
   double at = 2.0;  // the take-off part flies two minutes
   for (const Timed& t : timed) {
-    if (const int s = static_cast<int>((t.minute - at) * 60.0); s > 0) p.parts.push_back("run " + std::to_string(s) + "s");
-    at = std::max(at, t.minute);
-    p.parts.push_back(t.a.script);
+    if (t.phase != Gate) {
+      if (const int s = static_cast<int>((t.minute - at) * 60.0); s > 0) p.parts.push_back("run " + std::to_string(s) + "s");
+      at = std::max(at, t.minute);
+      p.parts.push_back(t.a.script);
+    }
     p.actions.push_back(std::string(kPhaseName[t.phase]) + " " + t.a.kind + (t.a.detail.empty() ? "" : " " + t.a.detail));
     p.kinds.push_back(t.a.kind);
   }
