@@ -15,7 +15,8 @@
 //   speed       with VNAV, more than 5 kt below the least speed of the phase (once reached),
 //               above the limit speed below the limit altitude, or above the aircraft's Mach
 //   mod         while a modification waits for EXEC, the autopilot is sent an altitude or a
-//               speed that nothing executed gives
+//               speed that nothing executed gives (the executed cruise level and the holding
+//               speed of an executed hold are given)
 //   no-leg      LNAV engaged with no active leg for more than 5 s
 #pragma once
 
@@ -55,6 +56,7 @@ struct Aside {
 struct Limits {
   double min_climb_ias = 210.0, min_ias = 170.0;  // MinVnavClimbIas, MinVnavIas
   double limit_ias = 250.0, limit_alt = 10000.0;  // ClbSpdRest, ClbAltRest
+  double hold_ias = 220.0;                         // BestHoldIas
   double mmo = 0.82;
 };
 
@@ -73,6 +75,7 @@ inline Limits limits_of(const std::string& aircraft_file, double mmo) {
     else if (key == "MinVnavIas") l.min_ias = v;
     else if (key == "ClbSpdRest") l.limit_ias = v;
     else if (key == "ClbAltRest") l.limit_alt = v;
+    else if (key == "BestHoldIas") l.hold_ias = v;
   }
   return l;
 }
@@ -259,7 +262,7 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
   bool airborne = false, reached_min = false, joined = false;
   double route_start = -1.0, turned = 0.0, straight_for = 0.0, no_leg_since = -1.0;
   int last_act = -2, last_plan = -2, last_dir = 0;
-  double base_alt = NAN;
+  double base_alt = NAN, executed_cruise = NAN;
   std::vector<double> speeds_flown;  // autopilot speeds sent while no modification waited
   for (size_t i = 0; i < rows.size(); ++i) {
     const TrackRow& r = rows[i];
@@ -332,23 +335,28 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
     // mod: a target sent while a modification waits is one the executed plan gives
     if (r.mod != 1) {
       base_alt = r.ap_alt_ft;
+      executed_cruise = r.cruise_ft;
       if (r.vnav == 1 && std::none_of(speeds_flown.begin(), speeds_flown.end(), [&](double s) { return std::fabs(s - r.ap_ias_kt) < 1.0; }))
         speeds_flown.push_back(r.ap_ias_kt);
     } else if (before && on && p) {
       auto given = [&](double alt) {
-        if (std::fabs(alt - base_alt) < 60.0 || (r.cruise_ft > 0 && std::fabs(alt - r.cruise_ft) < 60.0)) return true;
+        if (std::fabs(alt - base_alt) < 60.0 || (r.cruise_ft > 0 && std::fabs(alt - r.cruise_ft) < 60.0) ||
+            std::fabs(alt - executed_cruise) < 60.0)
+          return true;
         return std::any_of(p->fixes.begin(), p->fixes.end(), [&](const PlanFix& f) { return std::fabs(f.alt - alt) < 60.0; });
       };
       if (std::fabs(r.ap_alt_ft - before->ap_alt_ft) > 1.0 && !given(r.ap_alt_ft)) {
         std::snprintf(b, sizeof b, "altitude %.0f sent with a modification waiting (%.0f before it)", r.ap_alt_ft, base_alt);
         worse(v[Rule::Mod], std::fabs(r.ap_alt_ft - base_alt), true, true, b + at_text(r));
       }
-      // A speed the schedule flew, the limit speed, a speed of the executed plan, or one a
-      // phase change gives (the limit altitude, the executed cruise level).
+      // A speed the schedule flew, the limit speed, a speed of the executed plan (the holding
+      // speed of a hold it places), or one a phase change gives (the limit altitude, the
+      // executed cruise level).
       const double s = r.ap_ias_kt;
       const bool phase = std::fabs(r.alt_ft - lim.limit_alt) < 400.0 ||
                          (r.cruise_ft > 0 && std::fabs(r.alt_ft - r.cruise_ft) < 400.0);
-      const bool known = phase || std::fabs(s - lim.limit_ias) < 1.0 ||
+      const bool held = !p->holds.empty() || std::any_of(p->fixes.begin(), p->fixes.end(), [](const PlanFix& f) { return f.hold != 0; });
+      const bool known = phase || std::fabs(s - lim.limit_ias) < 1.0 || (held && std::fabs(s - lim.hold_ias) < 1.0) ||
                          std::any_of(speeds_flown.begin(), speeds_flown.end(), [&](double f) { return std::fabs(f - s) < 1.0; }) ||
                          std::any_of(p->fixes.begin(), p->fixes.end(), [&](const PlanFix& f) { return std::fabs(f.spd - s) < 1.0; });
       if (r.vnav == 1 && std::fabs(s - before->ap_ias_kt) > 0.5 && !known) {

@@ -184,6 +184,18 @@ TEST(FlightRules, EachRuleIsBrokenByAPathThatBreaksIt) {
        [](Recorded& r) { between(r, 40, 44, [](TrackRow& w, double) { w.mod = 1, w.ap_alt_ft = 7000.0; }); }, {Rule::Mod}},
       {"252 kt sent with a modification waiting",
        [](Recorded& r) { between(r, 20, 24, [](TrackRow& w, double) { w.mod = 1, w.ap_ias_kt = 252.0; }); }, {Rule::Mod}},
+      {"220 kt, the holding speed of the hold placed at THREE, sent with a modification waiting",
+       [](Recorded& r) {
+         r.plans[0].fixes[3].hold = 1;
+         between(r, 20, 24, [](TrackRow& w, double) { w.mod = 1, w.ap_ias_kt = 220.0; });
+       },
+       {}},
+      {"the executed cruise level sent after a level-off with a change of it waiting",
+       [](Recorded& r) {
+         between(r, 14, 20, [](TrackRow& w, double) { w.ap_alt_ft = 10000.0; });
+         between(r, 20, 24, [](TrackRow& w, double) { w.mod = 1, w.cruise_ft = 13000; });
+       },
+       {}},
       {"a modification waiting, the executed targets flown",
        [](Recorded& r) { between(r, 30, 66, [](TrackRow& w, double) { w.mod = 1; }); }, {}},
       {"LNAV on with no active leg",
