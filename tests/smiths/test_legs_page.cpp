@@ -125,7 +125,7 @@ TEST_F(LegsTest, DeleteMakesADiscontinuityThatAFixCloses) {
   press("L2");
   EXPECT_EQ(bottom(), "");
   EXPECT_STREQ(fpl_edit[2].ident, "DISCO");
-  EXPECT_EQ(at(5, 52), "T H E N");
+  EXPECT_EQ(at(5, 53), "T H E N");
   EXPECT_EQ(at(7, 88), ". .  R O U T E  D I S C O N T I N U I T Y  .");
   EXPECT_EQ(at(0, 99), "OLM  ");
   EXPECT_EQ(fpl_changed_state, 4);
@@ -175,7 +175,7 @@ TEST_F(LegsTest, DirectToAWaypointOfTheRouteAndItsInterceptCourse) {
   EXPECT_GT(before, -1.0);
   enter("090", "R6");
   EXPECT_DOUBLE_EQ(fpl_edit[3].intc_course, 90.0);
-  EXPECT_EQ(at(215, 193), "090\u00B0");
+  EXPECT_EQ(at(215, 198), "090\u00B0");
   press("EXEC");
   EXPECT_EQ(fpl_active_index, 3);
 }

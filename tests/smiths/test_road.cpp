@@ -70,7 +70,7 @@ TEST_F(RoadTest, FromAnEmptyCduToAnExecutedRoute) {
   press("NEXT");
   frames();
   // Page 2 begins with BTG's discontinuity: record 6.
-  EXPECT_EQ(at(5, 19), "T H E N");
+  EXPECT_EQ(at(5, 20), "T H E N");
   enter("FOURT", "L1");
   EXPECT_EQ(at(0, 33), "FOURT");
   EXPECT_EQ(find("DISCO"), -1);

@@ -312,7 +312,7 @@ void draw_record_row(const CduPage& p, int i, double y) {
   const FlightPlanWpt* t = shown_plan();
   const FlightPlanWpt& r = t[i];
   if (is_disco(r)) {
-    cdu_small(p, 5, y - 14, "T H E N");
+    cdu_small(p, 5, y - 13, "T H E N");  // nearer its boxes than the fix above
     const double xs[5] = {1, 10, 20, 30, 40};
     cdu_entry_boxes(p, xs, 5, y);
     return;
@@ -396,8 +396,9 @@ void draw_line_6(const CduPage& p) {
       crs = fpl_edit[intc_target_wpt].intc_course;
     else if (fpl_valid_index(fpl_active_index, fpl_edit_last) && fpl_edit[fpl_active_index].intc_course > -1.0)
       crs = fpl_edit[fpl_active_index].intc_course;
-    if (crs > -1.0) cdu_largef(p, 215, 193, "%03.0f\xB0", crs);
-    else cdu_large(p, 215, 193, "- - -");
+    // On the data row, clear of its label's foot.
+    if (crs > -1.0) cdu_largef(p, 215, 198, "%03.0f\xB0", crs);
+    else cdu_large(p, 215, 198, "- - -");
   }
   bool plan = smiths_plan_mode_shown();
   if (fpl_changed_state == 1) {
