@@ -111,7 +111,9 @@ inline Action smiths_action(Pick& g) {
               "click SMITHS_FMS 5\nrun 2f\ntype SMITHS_FMS " + entry + "\nclick SMITHS_FMS " + std::to_string(key) + "\nrun 2f\n" + exec()};
     }
     case 4:
-      return {"new destination", "KTTD", "click SMITHS_FMS 1\nrun 2f\ntype SMITHS_FMS KTTD\nclick SMITHS_FMS 14\nrun 2f\n" + exec()};
+      // Not in the approach: a pilot diverting at 1,300 ft on final goes around first.
+      return {"new destination", "KTTD", "click SMITHS_FMS 1\nrun 2f\ntype SMITHS_FMS KTTD\nclick SMITHS_FMS 14\nrun 2f\n" + exec(),
+              {Climb, Cruise, Descent}};
     case 5: {
       // A LEGS entry left pending, then erased or executed.
       const bool erase = roll(g, 2) == 0;

@@ -11,6 +11,7 @@
 //               the legs either side of it, a hold placed at its fix, an intercept course);
 //               until the leg is joined (within 0.5 NM, on its course within 30 degrees),
 //               the turn onto it is allowed a turn's diameter beyond where the leg began
+//               (an intercept course: beyond where it was from the course)
 //   turn        LNAV turns through more than 270 degrees with no hold drawn at its fix
 //   speed       with VNAV, more than 5 kt below the least speed of the phase (once reached),
 //               above the limit speed below the limit altitude, or above the aircraft's Mach
@@ -165,9 +166,9 @@ inline double beyond_runway_zone(const TrackRow& r, const PlanSnapshot& p) {
 
 // The route drawn nearest the row: NM to it; NM to the active leg (a direct-to's, an
 // intercept course, a hold at its fix) and the course (true) that is drawn on there, NaN
-// for a hold's racetrack.
+// for a hold's racetrack; NM to the intercept course, NaN without one.
 struct Nearest {
-  double nm = 1e9, active_nm = 1e9, course = NAN;
+  double nm = 1e9, active_nm = 1e9, course = NAN, intc_nm = NAN;
 };
 
 // The route drawn around the active leg, nearest the row.
@@ -187,14 +188,17 @@ inline Nearest off_route(const TrackRow& r, const PlanSnapshot& p) {
   const int prev = placed_before(p, r.act), next = placed_after(p, r.act);
   // A route break before the active fix: the ND draws no leg to it, the way is the pilot's.
   if (!p.dto && (prev < 0 || prev != r.act - 1)) return {0.0, 0.0, NAN};
-  if (p.dto) segment(at(p.dto_lat, p.dto_lon), at(to.lat, to.lon), true);
-  else leg(prev, r.act, true);
+  // With an intercept course the leg to the fix is the course, not the way drawn before it.
+  const bool intc = to.intc >= 0.0;
+  if (p.dto) segment(at(p.dto_lat, p.dto_lon), at(to.lat, to.lon), !intc);
+  else leg(prev, r.act, !intc);
   if (prev >= 0) leg(placed_before(p, prev), prev, false);
   leg(r.act, next, false);
-  if (to.intc >= 0.0) {
+  if (intc) {
     const double c = (to.intc + p.magvar) * kPi / 180.0;
-    const Xy b = at(to.lat, to.lon);
-    segment({b.x - 200.0 * std::sin(c), b.y - 200.0 * std::cos(c)}, b, true);
+    const Xy b = at(to.lat, to.lon), a{b.x - 200.0 * std::sin(c), b.y - 200.0 * std::cos(c)};
+    segment(a, b, true);
+    best.intc_nm = seg_dist(me, a, b);
   }
   for (const simhost::HoldShape& h : p.holds) {
     bool here = false;
@@ -283,14 +287,17 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
     const bool leg_on = r.lnav == 1 && valid_leg(p, r.act);
     if (leg_on) {
       const Nearest n = off_route(r, *p);
-      if (r.act != last_act || r.plan != last_plan || route_start < 0.0) route_start = n.nm, joined = false;
+      // Until an intercept course is joined the way is towards it, on the heading flown.
+      const double towards = std::isnan(n.intc_nm) ? n.nm : n.intc_nm;
+      if (r.act != last_act || r.plan != last_plan || route_start < 0.0) route_start = towards, joined = false;
       joined = joined || (n.active_nm < 0.5 &&
                           (std::isnan(n.course) || std::fabs(std::remainder(r.hdg_true - n.course, 360.0)) < 30.0));
       const double allowed = joined ? 2.0 : std::max(2.0, route_start) + turn_diameter(r);
-      if (n.nm > route_start + 0.1 || joined) {
-        std::snprintf(b, sizeof b, "%.2f NM from the route drawn (%s, %.1f allowed)", n.nm,
+      const double d = joined ? n.nm : towards;
+      if (d > route_start + 0.1 || joined) {
+        std::snprintf(b, sizeof b, "%.2f NM from the route drawn (%s, %.1f allowed)", d,
                       joined ? "joined" : "turning onto it", allowed);
-        worse(v[Rule::OffRoute], n.nm - allowed + 2.0, true, n.nm > allowed, b + at_text(r));
+        worse(v[Rule::OffRoute], d - allowed + 2.0, true, d > allowed, b + at_text(r));
       }
     } else {
       route_start = -1.0;

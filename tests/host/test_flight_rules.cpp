@@ -156,6 +156,23 @@ TEST(FlightRules, EachRuleIsBrokenByAPathThatBreaksIt) {
          });
        },
        {Rule::OffRoute}},
+      {"INTC CRS 150 into THREE set 20 NM before it, joined on 240 then flown in", [&](Recorded& r) {
+         PlanSnapshot intc = route();
+         intc.fixes[3].intc = 150.0;
+         r.plans.push_back(intc);
+         // From the leg 20 NM north of THREE, on it at EXEC: 10 NM on 240 to the course, 17.3 NM on it.
+         between(r, 40, 1e9, [&](TrackRow& w, double s) {
+           w.plan = 1;
+           if (s > 60.0) return;
+           const double u = (s - 40.0) / 20.0 * 27.32, k = std::min(u, 10.0), on = std::max(u - 10.0, 0.0);
+           const double x = -0.866 * k + 0.5 * on, y = 20.0 - 0.5 * k - 0.866 * on;
+           w.lat = 46.0 + y / 60.0;
+           w.lon = kLon + x / (60.0 * std::cos(w.lat * kPi / 180.0));
+           w.hdg_true = u < 0.5 ? 180.0 : (u < 10.0 ? 240.0 : 150.0);  // on the leg at EXEC
+           w.act = 3, w.active = "THREE";
+         });
+       },
+       {}},
       {"an orbit on the leg",
        [&](Recorded& r) {
          size_t at = 0;
