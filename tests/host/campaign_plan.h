@@ -180,6 +180,58 @@ inline Action gnsxls_action(Pick& g) {
   }
 }
 
+// The mission CDU's actions, pressed on its test keypad between scenario parts: a line
+// "cdu KEY" is a keypad key (L1..R6, LEGS, DIR INTC, HOLD, DEL, PLANS, ...), "cdu type TEXT"
+// the scratchpad cleared and TEXT typed, "cdu EXEC" the EXEC key, "cdu ARR" the destination's
+// ARRIVALS with its lists built afresh (the keys are campaign_flight's to press).
+inline std::string cdu(const std::vector<std::string>& keys) {
+  std::string s;
+  for (const std::string& k : keys) s += (s.empty() ? "cdu " : "\ncdu ") + k;
+  return s;
+}
+inline Action mission_action(Pick& g) {
+  switch (roll(g, 6)) {
+    case 0: {
+      const std::string fix = roll(g, 3) == 0 ? one_of(g, kOffRoute) : one_of(g, kRouteFixes);
+      return {"DIR INTC", fix, cdu({"LEGS", "DIR INTC", "type " + fix, "L6", "EXEC"})};
+    }
+    case 1: {
+      // INTC LEG TO the fix on line 2 or 3 (L6 after the pick), on its own course or one typed.
+      const std::string line = one_of(g, std::vector<std::string>{"L2", "L3"});
+      const std::string crs = one_of(g, std::vector<std::string>{"", "160", "180", "200"});
+      std::vector<std::string> keys = {"LEGS", "DIR INTC", "type ", line, "L6"};
+      if (!crs.empty()) keys.insert(keys.end(), {"type " + crs, "R6"});
+      keys.push_back("EXEC");
+      return {"DIR INTC with INTC CRS", line + " " + (crs.empty() ? "inbound" : crs), cdu(keys), {Climb, Cruise, Descent}};
+    }
+    case 2: {
+      // A hold at the active fix (FLT PLAN line 1), left a while later by deleting its HOLD
+      // AT line (line 2, under the fix held).
+      const std::string leave = wait(g, 20, 600);
+      return {"HOLD active fix then DEL HOLD AT", "after " + leave.substr(4),
+              cdu({"HOLD", "type ", "L1", "L6", "EXEC"}) + "\n" + leave + "\n" + cdu({"LEGS", "type ", "DEL", "L2", "EXEC"})};
+    }
+    case 3: {
+      const std::string entry = one_of(g, std::vector<std::string>{"12000", "FL150", "250/", "240/11000", "/8000"});
+      const std::string line = one_of(g, std::vector<std::string>{"R2", "R3", "R4"});
+      return {"LEGS entry", line + " " + entry, cdu({"LEGS", "type " + entry, line, "EXEC"})};
+    }
+    case 4: {
+      // ARRIVALS: R1 I10R or R2 R28L, then the transition on R2 (HELNS, BTG). I10R via
+      // HELNS leaves a discontinuity after BTG: closed by a direct-to HELNS a while later.
+      if (roll(g, 2) == 0) return {"APPROACH", "R28L via BTG", cdu({"ARR", "R2", "R2", "EXEC"}), {Cruise, Descent}};
+      const std::string open = wait(g, 0, 300);
+      return {"APPROACH", "I10R via HELNS then DIR INTC HELNS after " + open.substr(4),
+              cdu({"ARR", "R1", "R2", "EXEC"}) + "\n" + (open == "run 0s" ? "" : open + "\n") +
+                  cdu({"LEGS", "DIR INTC", "type HELNS", "L6", "EXEC"}),
+              {Cruise, Descent}};
+    }
+    default:
+      // The stored plan loaded again in flight (its SAVE ACT FPL does nothing).
+      return {"plan loaded again", "KSEAKPDX", cdu({"PLANS", "L1"}), {Climb, Cruise, Descent}};
+  }
+}
+
 struct Pilot {
   std::string unit, panel, route;
   std::vector<std::string> parts;  // scenario parts, as a Flight flies them
@@ -198,7 +250,12 @@ inline Pilot pilot_of(unsigned long seed) {
   const std::vector<std::string> procedures = {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt"};
   const std::vector<std::string> company = {"gate_16l.txt", "company_route.txt"};
   Action (*pick)(Pick&) = nullptr;
-  switch (roll(g, 3)) {
+  switch (roll(g, 4)) {
+    case 3:
+      p.unit = "mission CDU", p.panel = "c17_panel.cfg", pick = mission_action;
+      p.route = "company route";
+      p.parts = {"gate_16l.txt", cdu({"PLANS", "L1"})};
+      break;
     case 0:
       p.unit = "Smiths", p.panel = "panel.cfg", pick = smiths_action;
       p.route = roll(g, 2) == 0 ? "KSEA-KPDX I10R" : "company route";

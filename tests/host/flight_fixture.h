@@ -98,17 +98,20 @@ inline std::string part_text(const std::string& part) {
 // fault being mended, sets that rule aside with its reason.
 class Flight {
  public:
-  explicit Flight(const std::string& panel, const std::function<void(const std::string&)>& prepare) {
+  // `linkage`: the module's gauges (a test keypad added, say); `aircraft`: the file the
+  // rules take the aircraft's limits from, as the panel's SERVER names it.
+  Flight(const std::string& panel, const std::function<void(const std::string&)>& prepare,
+         ModuleLinkage* linkage = &Linkage, const std::string& aircraft = "Twinjet") {
     char tmpl[] = "/tmp/vek_flight_XXXXXX";
     if (!mkdtemp(tmpl)) return;
     sim_ = tmpl;
     fs::copy(SAMPLE_SIM_DIR, sim_, fs::copy_options::recursive);
     if (prepare) prepare(sim_);
-    host.attach_module(&Linkage, &ImportTable, "vek1", linked_symbol);
+    host.attach_module(linkage, &ImportTable, "vek1", linked_symbol);
     host.set_sim_folder(sim_);
     host.receive_sim_folder_stations();
     started_ = host.load_panel(std::string(HOST_TEST_DATA) + "/flights/" + panel, &error) && host.start(&error);
-    limits_ = limits_of(sim_ + "/vek/Aircraft/Twinjet.cfg", NAN);  // the Mach limit: the host's, as flown
+    limits_ = limits_of(sim_ + "/vek/Aircraft/" + aircraft + ".cfg", NAN);  // the Mach limit: the host's, as flown
     host.set_frame_listener([this] { track_.sample(host); });
   }
   // `aircraft_lines` are added to the sample aircraft file (the last of a key wins).
