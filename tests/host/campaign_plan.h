@@ -40,6 +40,10 @@ inline std::string wait(Pick& g, int least_s, int most_s) {
   return "run " + std::to_string(least_s + roll(g, most_s - least_s + 1)) + "s";
 }
 
+// LEGS altitudes of 6,000 to FL150 are typed before the approach: on final, with the fixes
+// ahead at 1,500 to 4,000 ft, they ask for a climb no pilot would.
+const std::vector<int> kEntryPhases = {Climb, Cruise, Descent};
+
 // The fixes of the sample routes, an off-route navaid and airports.
 const std::vector<std::string> kRouteFixes = {"ALKIS", "CARRO", "OLM", "DUBYA", "FOURT", "HELNS", "GIMIC", "MARTY", "TOWNI"};
 const std::vector<std::string> kOffRoute = {"BTG", "UBG", "SEA", "KTTD"};
@@ -108,7 +112,8 @@ inline Action smiths_action(Pick& g) {
       const std::string entry = one_of(g, std::vector<std::string>{"12000", "FL150", "9000", "250/", "240/11000", "/8000", "6000"});
       const int key = one_of(g, std::vector<int>{16, 18, 20});
       return {"LEGS entry", "R" + std::to_string((key - 12) / 2) + " " + entry,
-              "click SMITHS_FMS 5\nrun 2f\ntype SMITHS_FMS " + entry + "\nclick SMITHS_FMS " + std::to_string(key) + "\nrun 2f\n" + exec()};
+              "click SMITHS_FMS 5\nrun 2f\ntype SMITHS_FMS " + entry + "\nclick SMITHS_FMS " + std::to_string(key) + "\nrun 2f\n" + exec(),
+              kEntryPhases};
     }
     case 4:
       // Not in the approach: a pilot diverting at 1,300 ft on final goes around first.
@@ -214,7 +219,7 @@ inline Action mission_action(Pick& g) {
     case 3: {
       const std::string entry = one_of(g, std::vector<std::string>{"12000", "FL150", "250/", "240/11000", "/8000"});
       const std::string line = one_of(g, std::vector<std::string>{"R2", "R3", "R4"});
-      return {"LEGS entry", line + " " + entry, cdu({"LEGS", "type " + entry, line, "EXEC"})};
+      return {"LEGS entry", line + " " + entry, cdu({"LEGS", "type " + entry, line, "EXEC"}), kEntryPhases};
     }
     case 4: {
       // ARRIVALS: R1 I10R or R2 R28L, then the transition on R2 (HELNS, BTG). I10R via

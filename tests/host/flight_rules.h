@@ -16,8 +16,10 @@
 //   speed       with VNAV, more than 5 kt below the least speed of the phase (once reached),
 //               above the limit speed below the limit altitude, or above the aircraft's Mach
 //   mod         while a modification waits for EXEC, the autopilot is sent an altitude or a
-//               speed that nothing executed gives (the executed cruise level and the holding
-//               speed of an executed hold are given)
+//               speed that nothing executed gives (a target sent before, the executed cruise
+//               level, the holding speed of an executed hold, the descent's floor over the
+//               destination, the targets of a phase the executed plan begins or of a hold it
+//               leaves are given)
 //   no-leg      LNAV engaged with no active leg for more than 5 s
 #pragma once
 
@@ -267,7 +269,7 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
   double route_start = -1.0, turned = 0.0, straight_for = 0.0, no_leg_since = -1.0;
   int last_act = -2, last_plan = -2, last_dir = 0;
   double base_alt = NAN, executed_cruise = NAN;
-  std::vector<double> speeds_flown;  // autopilot speeds sent while no modification waited
+  std::vector<double> speeds_flown, alts_flown;  // autopilot targets sent while no modification waited
   for (size_t i = 0; i < rows.size(); ++i) {
     const TrackRow& r = rows[i];
     const TrackRow* before = i > 0 ? &rows[i - 1] : nullptr;
@@ -340,31 +342,45 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
       reached_min = false;
     }
     // mod: a target sent while a modification waits is one the executed plan gives
+    auto among = [](const std::vector<double>& seen, double x, double within) {
+      return std::any_of(seen.begin(), seen.end(), [&](double e) { return std::fabs(e - x) < within; });
+    };
     if (r.mod != 1) {
       base_alt = r.ap_alt_ft;
       executed_cruise = r.cruise_ft;
-      if (r.vnav == 1 && std::none_of(speeds_flown.begin(), speeds_flown.end(), [&](double s) { return std::fabs(s - r.ap_ias_kt) < 1.0; }))
-        speeds_flown.push_back(r.ap_ias_kt);
+      if (r.vnav == 1 && !among(speeds_flown, r.ap_ias_kt, 1.0)) speeds_flown.push_back(r.ap_ias_kt);
+      if (on && !among(alts_flown, r.ap_alt_ft, 60.0)) alts_flown.push_back(r.ap_alt_ft);
     } else if (before && on && p) {
+      // The level held before, a level the executed plan sent or holds as its cruise, an
+      // altitude of the plan, or the descent's floor a thousand feet over the destination.
       auto given = [&](double alt) {
         if (std::fabs(alt - base_alt) < 60.0 || (r.cruise_ft > 0 && std::fabs(alt - r.cruise_ft) < 60.0) ||
-            std::fabs(alt - executed_cruise) < 60.0)
+            std::fabs(alt - executed_cruise) < 60.0 || among(alts_flown, alt, 60.0))
           return true;
+        for (auto f = p->fixes.rbegin(); f != p->fixes.rend(); ++f)
+          if (f->type == "APT") {
+            if (alt - f->alt >= 1000.0 && alt - f->alt <= 1100.0) return true;
+            break;
+          }
         return std::any_of(p->fixes.begin(), p->fixes.end(), [&](const PlanFix& f) { return std::fabs(f.alt - alt) < 60.0; });
       };
-      if (std::fabs(r.ap_alt_ft - before->ap_alt_ft) > 1.0 && !given(r.ap_alt_ft)) {
+      const bool new_alt = std::fabs(r.ap_alt_ft - before->ap_alt_ft) > 1.0;
+      // A hold left at that moment: the executed plan goes on to its next level.
+      const bool left_hold = before->holding == 1 && r.holding != 1;
+      if (new_alt && !given(r.ap_alt_ft) && !left_hold) {
         std::snprintf(b, sizeof b, "altitude %.0f sent with a modification waiting (%.0f before it)", r.ap_alt_ft, base_alt);
         worse(v[Rule::Mod], std::fabs(r.ap_alt_ft - base_alt), true, true, b + at_text(r));
       }
       // A speed the schedule flew, the limit speed, a speed of the executed plan (the holding
       // speed of a hold it places), or one a phase change gives (the limit altitude, the
-      // executed cruise level).
+      // executed cruise level, a descent or climb the executed plan begins at that moment).
       const double s = r.ap_ias_kt;
       const bool phase = std::fabs(r.alt_ft - lim.limit_alt) < 400.0 ||
-                         (r.cruise_ft > 0 && std::fabs(r.alt_ft - r.cruise_ft) < 400.0);
+                         (r.cruise_ft > 0 && std::fabs(r.alt_ft - r.cruise_ft) < 400.0) ||
+                         std::fabs(r.alt_ft - executed_cruise) < 400.0 || (new_alt && given(r.ap_alt_ft)) || left_hold;
       const bool held = !p->holds.empty() || std::any_of(p->fixes.begin(), p->fixes.end(), [](const PlanFix& f) { return f.hold != 0; });
       const bool known = phase || std::fabs(s - lim.limit_ias) < 1.0 || (held && std::fabs(s - lim.hold_ias) < 1.0) ||
-                         std::any_of(speeds_flown.begin(), speeds_flown.end(), [&](double f) { return std::fabs(f - s) < 1.0; }) ||
+                         among(speeds_flown, s, 1.0) ||
                          std::any_of(p->fixes.begin(), p->fixes.end(), [&](const PlanFix& f) { return std::fabs(f.spd - s) < 1.0; });
       if (r.vnav == 1 && std::fabs(s - before->ap_ias_kt) > 0.5 && !known) {
         std::snprintf(b, sizeof b, "speed %.0f sent with a modification waiting", s);

@@ -213,6 +213,27 @@ TEST(FlightRules, EachRuleIsBrokenByAPathThatBreaksIt) {
          between(r, 20, 24, [](TrackRow& w, double) { w.mod = 1, w.cruise_ft = 13000; });
        },
        {}},
+      {"11,000 ft, sent before a level-off at 10,000, sent again with a modification waiting",
+       [](Recorded& r) {
+         between(r, 0, 1e9, [](TrackRow& w, double) { w.cruise_ft = 13000; });
+         between(r, 14, 20, [](TrackRow& w, double) { w.ap_alt_ft = 10000.0; });
+         between(r, 20, 24, [](TrackRow& w, double) { w.mod = 1; });
+       },
+       {}},
+      {"a hold at 10,000 ft left with a modification waiting, the climb resumed to 26,000 at 282 kt",
+       [](Recorded& r) {
+         between(r, 14, 20, [](TrackRow& w, double) { w.ap_alt_ft = 10000.0, w.holding = 1; });
+         between(r, 20.1, 24, [](TrackRow& w, double) { w.mod = 1, w.ap_alt_ft = 26000.0, w.ap_ias_kt = 282.0; });
+       },
+       {}},
+      {"the top of descent with a change of the cruise level waiting: 275 kt, down to 1,100 ft over KBBB",
+       [](Recorded& r) {
+         between(r, 56, 64, [](TrackRow& w, double s) {
+           w.mod = 1, w.cruise_ft = 28000;
+           if (s > 60.0) w.ap_ias_kt = 275.0, w.ap_alt_ft = 1100.0;
+         });
+       },
+       {}},
       {"a modification waiting, the executed targets flown",
        [](Recorded& r) { between(r, 30, 66, [](TrackRow& w, double) { w.mod = 1; }); }, {}},
       {"LNAV on with no active leg",
