@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "flightplan/flight_plan.h"
 #include "flightplan/fpl_ops.h"
@@ -185,6 +186,20 @@ void forget_flown_hold() {
   end_hold_speed();
 }
 
+// NM before the fix where an exit on the inbound leg leaves the hold: where a fly-by turn
+// onto the leg after the fix begins, for turns of up to 120 degrees; 0 exits at the fix.
+double exit_anticipation(const HoldFrame& f) {
+  const int i = fpl_active_index;
+  if (hold_list[1].active_wpt != i || !active_record(i + 1) || i >= route_end_index() ||
+      std::strcmp(fpl_active[i + 1].ident, FPL_DISCO_IDENT) == 0)
+    return 0.0;
+  double d = 0.0, c = 0.0;
+  compute_gc_distance_course(fpl_active[i].lat, fpl_active[i].lon, fpl_active[i + 1].lat, fpl_active[i + 1].lon, d, c);
+  const double turn = std::fabs(std::remainder(c - f.course, 360.0));
+  if (!std::isfinite(turn) || !(d > 0.0) || turn > 120.0) return 0.0;
+  return turn_radius_nm() * std::tan(turn / 2.0 * kD2r);
+}
+
 HoldFrame first_hold_frame() {
   const HoldRecord& h = hold_list[1];
   double c = std::fmod(finite_or(h.inbound_course + magvar, 0.0), 360.0);
@@ -306,15 +321,21 @@ void fly_hold_pattern() {
   const bool returned = hold_return == 2 && (!fix_ahead || fix_dist < 0.5);
   bool reached = returned || (parallel_entry == 0 && teardrop_entry == 0 && holding_active > 0 &&
                               corner_passed(holding_active, leg, u, v));
-  if (reached) {
+  // An exit on the inbound leg turns onto the next leg as at any fix of the route, by a
+  // fly-by begun before the fix: turned at the fix, the aircraft swung wide of a next
+  // leg turning sharply and flew back over the approach's fixes to join it.
+  const bool fly_by = hold_exit_state == 2 && holding_active == 1 && u < 0.0 && -u <= exit_anticipation(f);
+  if (reached || fly_by) {
     if (hold_exit_state == 2 && holding_active == 1) hold_exit_state = 3;
     if (hold_exit_state == 3) {
       holds_changed = 0;
       drop_first_hold();
       holding_active = 0;
       hold_exit_state = 0;
-      // Leaving on the inbound course the aircraft may head far from the next leg.
-      reach_fix_index = fpl_active_index + 1;
+      // The fix is passed now, the turn begun; leaving past it on the inbound course the
+      // aircraft may head far from the next leg.
+      if (fly_by) dist_to_active_wpt = -1.0;
+      else reach_fix_index = fpl_active_index + 1;
       return;
     }
   }

@@ -314,10 +314,8 @@ void sequencing_step() {
   seen_active_lon = active_wpt_lon;
   active_fix_turned = 1;
   // Kept for the fix after a hold just left (the hold names it, perhaps behind the
-  // aircraft), and for a final approach fix after a fix to be reached.
-  if (reach_fix_index == i && std::strcmp(fpl_active[fpl_active_index].role, "FAF") == 0)
-    reach_fix_index = fpl_active_index;
-  else if (reach_fix_index != fpl_active_index)
+  // aircraft); the legs after it are flown as drawn.
+  if (reach_fix_index != fpl_active_index)
     reach_fix_index = -1;
   else
     active_fix_turned = 0;

@@ -517,7 +517,9 @@ TEST(LnavFlows, MarkersLieOnThePathAndShowWhatTheyMark) {
 }
 
 // The approach I10R flown to the runway: established on the final course (TOWNI to RW10R)
-// by the final approach fix TOWNI, from the route as executed and after a hold at FOURT.
+// by the final approach fix TOWNI, from the route as executed and after a hold at FOURT;
+// after a hold at GIMIC left by a fly-by onto the next leg, or just past TOWNI where the
+// exit came too late for one. No fix passed is flown over again below its altitude.
 TEST(LnavFlows, FinalCourseIsJoinedByTheFinalApproachFix) {
   constexpr Fix kTowni{"TOWNI", 45.597, -122.756}, kRw10r{"RW10R", 45.5939, -122.6273};
   struct Case {
@@ -527,6 +529,12 @@ TEST(LnavFlows, FinalCourseIsJoinedByTheFinalApproachFix) {
     const char* panel = "panel.cfg";
     std::vector<std::string> route = kProcedureRoute;
     std::vector<flight::Aside> aside = {};
+    double faf_nm = 0.5;  // the final course crossed this near TOWNI
+  };
+  const auto gimic_exit = [](const char* wait) {
+    return std::string("run 13m\nclick SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 17\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n"
+                       "type SMITHS_FMS 086/R\nclick SMITHS_FMS 17\nrun 2f\nclick SMITHS_FMS 68\nrun 2f\n") +
+           wait + "\nclick SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 24\nrun 2f\nclick SMITHS_FMS 68\nrun 2f\nrun 16m";
   };
   const Case cases[] = {
       {"the route as executed", {"run 32m"}, {"MARTY", "TOWNI"}},
@@ -540,15 +548,13 @@ TEST(LnavFlows, FinalCourseIsJoinedByTheFinalApproachFix) {
         "click SMITHS_FMS 68\nrun 2f\nrun 530s\nclick SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 24\nrun 2f\n"
         "click SMITHS_FMS 68\nrun 2f\nrun 12m"},
        {"MARTY", "TOWNI"}},
-      // MARTY lies behind the hold's inbound course: a turn back to it, a reversal after it.
-      {"after EXIT HOLD at GIMIC held on 086/R",
-       {"run 13m\nclick SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 17\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n"
-        "type SMITHS_FMS 086/R\nclick SMITHS_FMS 17\nrun 2f\nclick SMITHS_FMS 68\nrun 2f\nrun 930s\n"
-        "click SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 24\nrun 2f\nclick SMITHS_FMS 68\nrun 2f\nrun 16m"},
-       {"MARTY", "TOWNI"},
-       "panel.cfg",
-       kProcedureRoute,
-       {{flight::Rule::Turn, "known: the turn back to MARTY behind the exit and the reversal after it, being mended"}}},
+      // MARTY lies 95 degrees right of the hold's inbound course, 2.7 NM on, then a turn of
+      // 100 degrees onto the leg to TOWNI: begun before GIMIC, the turns join MARTY's legs.
+      {"after EXIT HOLD at GIMIC held on 086/R, 3.5 NM out on the inbound leg", {gimic_exit("run 880s")},
+       {"MARTY", "TOWNI"}},
+      // Asked 0.5 NM before GIMIC the turn onto MARTY's leg swings wide of it.
+      {"after EXIT HOLD at GIMIC held on 086/R, 0.5 NM out", {gimic_exit("run 930s")}, {"MARTY", "TOWNI"},
+       "panel.cfg", kProcedureRoute, {}, 0.8},
       {"DIR INTC TOWNI with GIMIC active at 7,000 ft",
        {"run 1347s\ntype SMITHS_FMS TOWNI\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n"
         "click SMITHS_FMS 68\nrun 2f\nrun 6m"},
@@ -588,7 +594,7 @@ TEST(LnavFlows, FinalCourseIsJoinedByTheFinalApproachFix) {
       if (!std::isnan(at_faf) && a >= 0.5 && a <= 1.5) off_past = std::max(off_past, std::fabs(x));
     }
     ASSERT_FALSE(std::isnan(at_faf));
-    EXPECT_LT(std::fabs(at_faf), 0.5);
+    EXPECT_LT(std::fabs(at_faf), c.faf_nm);
     EXPECT_GT(joined_from_threshold, 0.7 * final_nm) << "final course " << final_nm << " NM";
     EXPECT_LT(off_past, 0.3) << "off the final course 0.5-1.5 NM past the FAF";
     for (const char* ident : c.reached) {
@@ -605,6 +611,23 @@ TEST(LnavFlows, FinalCourseIsJoinedByTheFinalApproachFix) {
         if (begun) closest = std::min(closest, nm(r.lat, r.lon, fpl_active[i].lat, fpl_active[i].lon));
       }
       EXPECT_LT(closest, 1.0) << ident << " from when it is active";
+    }
+    // A fix with an altitude passed within 1.5 NM: once behind the aircraft more than
+    // 1.5 NM away, never within 1.5 NM of it again below that altitude.
+    for (int i = 1; i <= fpl_active_last && i < FPL_CAPACITY; ++i) {
+      const FlightPlanWpt& fix = fpl_active[i];
+      if (fix.alt_constraint <= FPL_NO_CONSTRAINT || std::strcmp(fix.type, "APT") == 0) continue;
+      bool active = false, near = false, left = false;
+      double lowest = 1e9, before = 1e9;
+      for (const TrackRow& r : rows) {
+        const double d = nm(r.lat, r.lon, fix.lat, fix.lon);
+        active = active || r.active == fix.ident;
+        near = near || (active && d < 1.5);
+        left = left || (near && r.active != fix.ident && d > 1.5 && d > before);
+        if (left && d < 1.5) lowest = std::min(lowest, r.alt_ft);
+        before = d;
+      }
+      EXPECT_GT(lowest, fix.alt_constraint - 100.0) << "back over " << fix.ident;
     }
   }
 }
