@@ -23,6 +23,7 @@ struct Action {
   std::string detail;  // its figures
   std::string script;
   std::vector<int> phases = {};  // the phases a pilot flies it in (empty: any but the gate)
+  std::string (*direct)(const std::string& fix) = nullptr;  // a direct-to's keys to another fix
 };
 
 using Pick = std::mt19937;
@@ -39,6 +40,9 @@ inline std::string exec() { return "click SMITHS_FMS 68\nrun 2f"; }
 inline std::string wait(Pick& g, int least_s, int most_s) {
   return "run " + std::to_string(least_s + roll(g, most_s - least_s + 1)) + "s";
 }
+
+// In the approach a pilot goes direct to a fix about the destination, not one up the route.
+const std::vector<std::string> kNearDestination = {"BTG", "GIMIC", "MARTY", "TOWNI", "KTTD"};
 
 // LEGS altitudes of 6,000 to FL150 are typed before the approach: on final, with the fixes
 // ahead at 1,500 to 4,000 ft, they ask for a climb no pilot would.
@@ -94,7 +98,10 @@ inline Action smiths_action(Pick& g) {
   switch (roll(g, 12)) {
     case 0: {
       const std::string fix = roll(g, 3) == 0 ? one_of(g, kOffRoute) : one_of(g, kRouteFixes);
-      return {"DIR INTC", fix, "type SMITHS_FMS " + fix + "\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n" + exec()};
+      auto keys = [](const std::string& to) {
+        return "type SMITHS_FMS " + to + "\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n" + exec();
+      };
+      return {"DIR INTC", fix, keys(fix), {}, keys};
     }
     case 1: {
       // A hold at the active fix, entered then left after a while (before the fix, in the
@@ -157,9 +164,12 @@ inline Action mcu_action(Pick& g) {
   switch (roll(g, 3)) {
     case 0: {
       const std::string fix = roll(g, 3) == 0 ? one_of(g, kOffRoute) : one_of(g, kRouteFixes);
-      std::string keys;
-      for (char c : fix) keys += std::string("key ") + c + "\n";
-      return {"DIRTO", fix, "click MCU 4\nclick MCU 12\n" + keys + "run 2f\nclick MCU 12\nclick MCU 17\nrun 2f"};
+      auto keys = [](const std::string& to) {
+        std::string typed;
+        for (char c : to) typed += std::string("key ") + c + "\n";
+        return "click MCU 4\nclick MCU 12\n" + typed + "run 2f\nclick MCU 12\nclick MCU 17\nrun 2f";
+      };
+      return {"DIRTO", fix, keys(fix), {}, keys};
     }
     case 1: {
       const std::string leave = wait(g, 20, 600);
@@ -198,7 +208,8 @@ inline Action mission_action(Pick& g) {
   switch (roll(g, 6)) {
     case 0: {
       const std::string fix = roll(g, 3) == 0 ? one_of(g, kOffRoute) : one_of(g, kRouteFixes);
-      return {"DIR INTC", fix, cdu({"LEGS", "DIR INTC", "type " + fix, "L6", "EXEC"})};
+      auto keys = [](const std::string& to) { return cdu({"LEGS", "DIR INTC", "type " + to, "L6", "EXEC"}); };
+      return {"DIR INTC", fix, keys(fix), {}, keys};
     }
     case 1: {
       // INTC LEG TO the fix on line 2 or 3 (L6 after the pick), on its own course or one typed.
@@ -295,6 +306,10 @@ inline Pilot pilot_of(unsigned long seed) {
     // at the gate or in the climb) is moved into one of them.
     if (!a.phases.empty() && std::find(a.phases.begin(), a.phases.end(), phase) == a.phases.end())
       phase = a.phases[static_cast<size_t>(roll(g, static_cast<int>(a.phases.size())))];
+    if (phase == Approach && a.direct) {
+      a.detail = one_of(g, kNearDestination);
+      a.script = a.direct(a.detail);
+    }
     const double m = phase == Gate ? 0.0 : kPhaseFrom[phase] + u * (kPhaseTo[phase] - kPhaseFrom[phase]);
     timed.push_back({m, phase, a});
   }
