@@ -14,6 +14,8 @@ constexpr double kD2r = kPi / 180.0;
 constexpr double kRadiusPerKt2 = 0.514444 * 0.514444 / (9.80665 * 0.466307658 * 1852.0);
 // Seconds flown on the present heading while the bank builds up.
 constexpr double kRollInSeconds = 2.5;
+// NM flown on at the most before turning back to a fix close behind.
+constexpr double kMostRunNm = 30.0;
 
 struct Xy {
   double x, y;  // NM east and north of the aircraft
@@ -28,6 +30,43 @@ Xy polar(double dist, double course_deg) {
 double direct_turn_radius(double ground_speed_kt) {
   return ground_speed_kt > 50.0 && std::isfinite(ground_speed_kt) ? kRadiusPerKt2 * ground_speed_kt * ground_speed_kt
                                                                     : 0.0;
+}
+
+namespace {
+
+// One turn at radius r from p, heading along the unit vector t, to the right or left, that
+// ends heading straight for f: the degrees turned and where the turn ends; false when f
+// lies within the turn.
+bool turn_to_head_for(Xy p, Xy t, double r, bool right, Xy f, double& deg, Xy& end) {
+  const double s = right ? 1.0 : -1.0;
+  const Xy c{p.x + s * r * t.y, p.y - s * r * t.x};
+  const double dx = f.x - c.x, dy = f.y - c.y, d = std::hypot(dx, dy);
+  if (!(d > r * 1.05)) return false;
+  const double phi = std::atan2(dy, dx), alpha = std::acos(r / d), start = std::atan2(p.y - c.y, p.x - c.x);
+  for (double theta : {phi + alpha, phi - alpha}) {
+    const Xy q{c.x + r * std::cos(theta), c.y + r * std::sin(theta)};
+    // Velocity along the circle: clockwise for a right turn.
+    const Xy v = right ? Xy{std::sin(theta), -std::cos(theta)} : Xy{-std::sin(theta), std::cos(theta)};
+    if (v.x * (f.x - q.x) + v.y * (f.y - q.y) <= 0.0) continue;
+    deg = std::fmod((right ? start - theta : theta - start) / kD2r + 720.0, 360.0);
+    end = q;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+double turn_to_head_for_fix(double lat, double lon, double track_true, double radius_nm, bool right, double fix_lat,
+                            double fix_lon) {
+  double dist = 0.0, course = 0.0, deg = 0.0;
+  compute_gc_distance_course(lat, lon, fix_lat, fix_lon, dist, course);
+  Xy end{};
+  if (!std::isfinite(dist) || !std::isfinite(course) || !std::isfinite(track_true) || !(radius_nm > 0.0))
+    return 0.0;
+  return turn_to_head_for({0.0, 0.0}, polar(1.0, track_true), radius_nm, right, polar(dist, course), deg, end)
+             ? deg
+             : HUGE_VAL;
 }
 
 void direct_to_origin(double fix_lat, double fix_lon, int turn, double& lat, double& lon) {
@@ -45,21 +84,18 @@ void direct_to_origin(double fix_lat, double fix_lon, int turn, double& lat, dou
   Xy t = polar(1.0, hdg);
   // Turn toward the side of the fix unless a side is asked (1 left, 2 right).
   bool right = turn == 2 || (turn != 1 && t.x * (f.y - p.y) - t.y * (f.x - p.x) < 0.0);
-  double s = right ? 1.0 : -1.0;
-  Xy c{p.x + s * r * t.y, p.y - s * r * t.x};
-  double dx = f.x - c.x, dy = f.y - c.y, d = std::hypot(dx, dy);
-  // A fix inside the turn circle: the course begins at the aircraft.
-  if (!(d > r * 1.05)) return;
-  double phi = std::atan2(dy, dx), alpha = std::acos(r / d);
-  for (double theta : {phi + alpha, phi - alpha}) {
-    Xy q{c.x + r * std::cos(theta), c.y + r * std::sin(theta)};
-    // Velocity along the circle: clockwise for a right turn.
-    Xy v = right ? Xy{std::sin(theta), -std::cos(theta)} : Xy{-std::sin(theta), std::cos(theta)};
-    if (v.x * (f.x - q.x) + v.y * (f.y - q.y) <= 0.0) continue;
-    double qd = std::hypot(q.x, q.y);
-    if (qd > 0.0) compute_dest_point(present_lat, present_lon, std::atan2(q.x, q.y) / kD2r, qd, lat, lon);
-    return;
-  }
+  double deg = 0.0;
+  Xy q{};
+  bool met = turn_to_head_for(p, t, r, right, f, deg, q);
+  // A fix the turn toward it would circle (a fix close behind or within the turn) is flown
+  // away from first, on the present heading, until one turn heads for it: the course
+  // begins where that turn ends. A side asked is turned to at once.
+  for (double run = 0.25; turn == 0 && !(met && deg <= kDirectMostTurnDeg) && run <= kMostRunNm; run += 0.25)
+    met = turn_to_head_for({p.x + run * t.x, p.y + run * t.y}, t, r, right, f, deg, q);
+  // None found: the course begins at the aircraft.
+  if (!met || (turn == 0 && deg > kDirectMostTurnDeg)) return;
+  double qd = std::hypot(q.x, q.y);
+  if (qd > 0.0) compute_dest_point(present_lat, present_lon, std::atan2(q.x, q.y) / kD2r, qd, lat, lon);
 }
 
 void start_direct_to(double fix_lat, double fix_lon, int turn) {

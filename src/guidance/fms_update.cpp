@@ -352,6 +352,34 @@ bool final_join_heading(double look, double& heading) {
   return true;
 }
 
+// The side a fix made active behind the aircraft is turned to once flown away from
+// (-1 none, 0 left, 1 right), kept so that a fix straight behind is not turned to one way,
+// then the other.
+int32_t turn_back_side = -1;
+
+// A fix made active behind the aircraft (a direct-to, a fix the pilot made active) that
+// one turn toward it would circle (the fix close behind, or within the turn) is flown away
+// from first: the present track is held until one turn the short way heads for the fix,
+// then the heading leads that turn by 90 degrees until the fix lies within 90 degrees of
+// the track. A turn side the pilot asked for is flown as asked. False when the usual
+// steering flies the fix.
+bool turn_back_heading(double& heading_cmd) {
+  const int i = fpl_active_index;
+  if (active_fix_turned != 0 || forced_turn_dir != 0 || !(dto_active == 1 || i == reach_fix_index)) {
+    turn_back_side = -1;
+    return false;
+  }
+  const bool right = turn_back_side >= 0 ? turn_back_side == 1
+                                         : std::remainder(bearing_to_active_wpt - ground_track, 360.0) >= 0.0;
+  const FlightPlanWpt& to = fpl_active[i];
+  const double turn =
+      turn_to_head_for_fix(present_lat, present_lon, ground_track + magvar, turn_radius_nm(), right, to.lat, to.lon);
+  if (turn > kDirectMostTurnDeg) turn_back_side = right ? 1 : 0;
+  if (turn_back_side < 0) return false;
+  heading_cmd = std::fmod(ground_track + (turn > kDirectMostTurnDeg ? 0.0 : right ? 90.0 : -90.0) + 360.0, 360.0);
+  return true;
+}
+
 void lnav_steering() {
   double xtk = xtk_nm;
   double look = (xtk > 0.0 && xtk <= 3.5) ? 3.0 : 5.0;
@@ -364,7 +392,10 @@ void lnav_steering() {
   lnav_heading_cmd = bearing_to_active_wpt;
   double slat = 0.0, slon = 0.0;
   double join = 0.0;
-  if (steerable && final_join_heading(look, join)) {
+  double back = 0.0;
+  if (steerable && turn_back_heading(back)) {
+    lnav_heading_cmd = back;
+  } else if (steerable && final_join_heading(look, join)) {
     lnav_heading_cmd = join;
   } else if (steerable && fpl_intercept_leg()) {
     lnav_heading_cmd = intercept_heading(look);
@@ -722,5 +753,5 @@ void fms_update() {
 void keep_fms_update_state(LoadState& state) {
   state.keep(geometry_index, geometry_lat, geometry_lon, published_lnav, published_vnav, fuel_tick, vnav_choice_index,
              vnav_choice_lat, vnav_choice_lon, vnav_choice_holding, final_join_detour, intercept_index, intercept_lat,
-             intercept_lon);
+             intercept_lon, turn_back_side);
 }

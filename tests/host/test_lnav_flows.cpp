@@ -119,7 +119,8 @@ TEST(LnavFlows, HoldIsLeftAtItsFix) {
 }
 
 // A direct-to a fix a few miles behind, in the climb: the aircraft turns back and flies
-// to it before going on (Smiths DIR INTC with EXEC, MCU DIRTO with ENTER).
+// to it before going on (Smiths DIR INTC with EXEC, MCU DIRTO with ENTER, GNS-XLS
+// DIRECT-TO with ENT), one turn the short way, never round the fix.
 TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
   constexpr Fix kOlm{"OLM", 46.971528, -122.9019};
   struct Case {
@@ -134,9 +135,18 @@ TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
       "click MCU 4\nclick MCU 12\nkey O\nkey L\nkey M\nrun 2f\nclick MCU 12\nclick MCU 17\nrun 2f";
   const std::vector<std::string> mcu_route = {"gate_16l.txt", "click MCU 2\nrun 2f\nclick MCU 17\nrun 3f",
                                               "takeoff.txt"};
+  const std::string smiths_dir_olm =
+      "type SMITHS_FMS OLM\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
   const Case cases[] = {
       {"Smiths DIR INTC OLM", "panel.cfg", {kProcedureRoute.begin(), kProcedureRoute.end()}, "run 566s", 4.0, 7.0,
-       "type SMITHS_FMS OLM\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f"},
+       smiths_dir_olm},
+      // Closer than the turn's radius: flown away from first, then one turn back, never
+      // a circle round it.
+      {"Smiths DIR INTC OLM 1.9 NM behind", "panel.cfg", {kProcedureRoute.begin(), kProcedureRoute.end()}, "run 530s",
+       1.5, 3.5, smiths_dir_olm},
+      {"GNS-XLS DIRECT-TO OLM 1.9 NM behind", "gnsxls_panel.cfg", {kProcedureRoute.begin(), kProcedureRoute.end()},
+       "run 530s", 1.5, 3.5,
+       "click GNSXLS 17\nrun 1f\nclick GNSXLS 6\nrun 1f\nclick GNSXLS 6\nrun 1f\nclick GNSXLS 22\nrun 2f"},
       {"MCU DIRTO OLM", "mcu_panel.cfg", mcu_route, "run 566s", 4.0, 7.0, mcu_dirto_olm},
       {"MCU DIRTO OLM far behind, a reversal after it", "mcu_panel.cfg", mcu_route, "run 690s", 12.0, 18.0,
        mcu_dirto_olm},
@@ -160,7 +170,8 @@ TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
       if (it->t > before.t && it->active == "OLM") closest = std::min(closest, nm(it->lat, it->lon, kOlm.lat, kOlm.lon));
     }
     EXPECT_NE(at, rows.end());
-    EXPECT_LT(closest, 0.55 * behind) << behind << " NM behind";
+    // Flown toward: at most a fly-by turn's cut from it, for a fix closer than that.
+    EXPECT_LT(closest, std::max(0.55 * behind, 1.3)) << behind << " NM behind";
     // Reached, within the turn's radius, whatever its distance and the turn after it.
     double least = behind;
     for (const TrackRow& r : rows)
