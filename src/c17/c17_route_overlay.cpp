@@ -24,12 +24,12 @@
 namespace {
 
 // The active route: magenta legs between placed records (none into record 0, a break
-// or a record that cannot be placed), idents and star symbols, the active one magenta.
-// The idents' boxes go to `idents`, which the markers' labels keep clear of.
-void draw_route(GfxGraphics* g, const RouteView& v, double kx, double ky, std::vector<MapTextBox>& idents) {
+// or a record that cannot be placed), idents where `idents` placed them and star symbols,
+// the active one magenta.
+void draw_route(GfxGraphics* g, const RouteView& v, double kx, double ky, const GfxFont* font,
+                const PlacedIdents& idents) {
   LayerObjects o(g);
   const GfxPen* leg = o.pen(C17_MAGENTA, 2 * ky);
-  const GfxFont* font = o.font(FONT_ARIAL, 10 * ky, GFX_FONT_BOLD);
   const GfxBrush* white = o.brush(C17_WHITE);
   const GfxBrush* magenta = o.brush(C17_MAGENTA);
   const double range = c17_mfd_range;
@@ -38,9 +38,8 @@ void draw_route(GfxGraphics* g, const RouteView& v, double kx, double ky, std::v
     const double x = std::trunc(s.x * kx), y = std::trunc(s.y * ky);
     if (s.joined) draw_line_d(g, leg, std::trunc(s.prev_x * kx), std::trunc(s.prev_y * ky), x, y);
     const bool active = s.index == fpl_active_index;
-    const double lx = x + 7 * kx, w = text_width(g, font, C17_TEXT_CAPACITY, s.w.ident);
-    draw_text(g, font, active ? magenta : white, lx, y - 7 * ky, C17_TEXT_CAPACITY, s.w.ident);
-    idents.push_back({lx, y - 7 * ky, lx + w, y + 5 * ky});
+    if (const MapTextBox* b = idents.of(s.index))
+      draw_text(g, font, active ? magenta : white, b->x0, b->y0, C17_TEXT_CAPACITY, s.w.ident);
     draw_map_symbol(g, x, y - 6 * ky, SYMBOL_STAR, -99, kx, ky, active ? 4 : 0, range);
   });
 }
@@ -69,13 +68,19 @@ void c17_mfd_route_overlay_draw(const GaugeSurface* surface, GfxGraphics* g) {
   const double range = c17_mfd_range;
   const int32_t radius = c17_mfd_rose_radius;
 
-  // The route labels its own records: the layers label only the others. The markers' labels
-  // keep clear of every label drawn.
+  // The route labels its own records, placed first: the layers label only the others, clear
+  // of the route's idents. The markers' labels keep clear of every label drawn.
   const bool route = fpl_active_index != 999 && c17_mfd_route_on == 1;
-  std::vector<MapTextBox> idents;
-  draw_c17_mfd_navaids_layer(surface, g, kx, ky, v.lat, v.lon, v.heading, route, &idents);
-  draw_c17_mfd_airports_layer(surface, g, kx, ky, v.lat, v.lon, v.heading, route, &idents);
-  if (route) draw_route(g, v, kx, ky, idents);
+  LayerObjects o(g);
+  const GfxFont* ident_font = o.font(FONT_ARIAL, 10 * ky, GFX_FONT_BOLD);
+  const PlacedIdents route_labels =
+      route ? place_route_idents(g, ident_font, 10 * ky, v, kx, ky, 7 * kx, -7 * ky,
+                                 std::min(fpl_active_last, FPL_MAX_LAST), false)
+            : PlacedIdents{};
+  std::vector<MapTextBox> idents = route_labels.box;
+  draw_c17_mfd_navaids_layer(surface, g, kx, ky, v.lat, v.lon, v.heading, route, &idents, route_labels.box);
+  draw_c17_mfd_airports_layer(surface, g, kx, ky, v.lat, v.lon, v.heading, route, &idents, route_labels.box);
+  if (route) draw_route(g, v, kx, ky, ident_font, route_labels);
   if (loaded_rwy_index != -999 && !north_up) draw_runway_centerline_layer(g, radius, 0, 0, range, kx, ky);
   // The layers below place what they draw from the present position at the frame's
   // origin: a map centred elsewhere moves the origin to the aircraft.

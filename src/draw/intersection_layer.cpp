@@ -68,21 +68,25 @@ void draw_c17_map_fixes_layer(const GaugeSurface* ctx, GfxGraphics* g) {
 }
 
 void draw_du1000_ehsi_fixes_layer(GfxGraphics* g, double ref_lat, double ref_lon, double px_per_nm, double kx,
-                                  double ky, double range_nm, double heading_deg) {
+                                  double ky, double range_nm, double heading_deg,
+                                  std::span<const MapTextBox> keep_clear) {
   if (du1000_show_int != 1 || !range_within(range_nm, 60)) return;
   map_px_per_nm = px_per_nm;
   PointLayerView v = caller_framed_view(kx, ky, ref_lat, ref_lon, heading_deg, range_nm);
   v.route_labelled_from = 0;
+  v.keep_clear = keep_clear;
   draw_fixes(g, DU1000, v, ref_lat, ref_lon, ref_lat, ref_lon, ref_lat, ref_lon);
 }
 
-void draw_proline4_mfd_fixes_layer(const GaugeSurface* size, GfxGraphics* g, double ref_lat, double ref_lon) {
+void draw_proline4_mfd_fixes_layer(const GaugeSurface* size, GfxGraphics* g, double ref_lat, double ref_lon,
+                                   std::span<const MapTextBox> keep_clear) {
   if (mfd_int_on != 1 || !range_within(proline4_mfd_range, 40)) return;
   LayerFrame f = image_size_frame(size, CANVAS_PROLINE4_MFD);
   PointLayerView v = caller_framed_view(f.kx, f.ky, ref_lat, ref_lon, proline4_mfd_format == 2 ? 0.0 : map_heading,
                                         proline4_mfd_range);
   v.f.ok = f.ok;
   v.route_labelled_from = 0;
+  v.keep_clear = keep_clear;
   draw_fixes(g, PROLINE4, v, ref_lat, ref_lon, present_lat, present_lon, ref_lat, ref_lon);
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
+#include "draw/draw_toolkit.h"
 #include "draw/gauge_surface.h"
 #include "platform/gfx/gfx.h"
 
@@ -18,8 +20,10 @@ void draw_c17_map_fixes_layer(const GaugeSurface* ctx, GfxGraphics* g);
 
 // Caller-framed members. DU-1000 EHSI: `du1000_show_int`, range <= 60.
 void draw_du1000_ehsi_fixes_layer(GfxGraphics* g, double ref_lat, double ref_lon, double px_per_nm, double kx,
-                                  double ky, double range_nm, double heading);
+                                  double ky, double range_nm, double heading,
+                                  std::span<const MapTextBox> keep_clear = {});
 // Pro Line 4 MFD: `mfd_int_on`, `proline4_mfd_range` <= 40; map_px_per_nm as set.
-void draw_proline4_mfd_fixes_layer(const GaugeSurface* size, GfxGraphics* g, double ref_lat, double ref_lon);
+void draw_proline4_mfd_fixes_layer(const GaugeSurface* size, GfxGraphics* g, double ref_lat, double ref_lon,
+                                   std::span<const MapTextBox> keep_clear = {});
 // C-17 MFD (no display calls it): map_px_per_nm as set.
 void draw_c17_mfd_fixes_layer(const GaugeSurface* ctx, GfxGraphics* g, double kx, double ky);

@@ -9,6 +9,7 @@
 
 #include "flightplan/flight_plan.h"
 #include "draw/ink_reach.h"
+#include "draw/label_room.h"
 #include "draw/map_symbols.h"
 #include "guidance/fms_state.h"
 
@@ -137,6 +138,19 @@ MapTextBox map_label_box(GfxGraphics* g, const GfxFont* font, double x, double y
   label_text(ident, cut_to_5, text);
   // A line of the font is about 1.2 of its size high.
   return {x, y, x + text_width(g, font, MAP_LABEL_CAPACITY, text), y + 1.2 * size};
+}
+
+void draw_layer_label(GfxGraphics* g, const GfxFont* font, const GfxBrush* brush, double size, double x, double y,
+                      double mx, double my, const char* ident, bool cut_to_5, std::span<const MapTextBox> keep_clear,
+                      std::vector<MapTextBox>* labels) {
+  // Nothing to keep clear of and no box wanted: no text to measure.
+  if (keep_clear.empty() && !labels) return draw_map_label(g, font, brush, x, y, ident, cut_to_5);
+  MapTextBox box = map_label_box(g, font, x, y, size, ident, cut_to_5);
+  // Its other side mirrors it about the point.
+  const double w = box.x1 - box.x0;
+  if (!label_place(g, {x, 2 * mx - x - w, y, my, w, box.y1 - box.y0}, keep_clear, box)) return;
+  draw_map_label(g, font, brush, box.x0, box.y0, ident, cut_to_5);
+  if (labels) labels->push_back(box);
 }
 
 bool range_within(double range, double limit) { return std::isfinite(range) && range > 0.0 && range <= limit; }
@@ -338,7 +352,7 @@ void draw_point_layer(GfxGraphics* g, const PointLayerStyle& style, const PointL
     double tx = ax + lx * f.kx, ty = ay + style.ly * f.ky;
     if (view.route_labelled_from >= 0 && on_active_plan(r, view.route_labelled_from)) continue;
     if (!text_reaches_image(g, label_px, tx, ty, int32_t(chars))) continue;
-    draw_map_label(g, font, brush, tx, ty, r.ident, false);
-    if (view.labels) view.labels->push_back(map_label_box(g, font, tx, ty, label_px, r.ident, false));
+    draw_layer_label(g, font, brush, label_px, tx, ty, px - style.sx * f.kx, py - style.sy * f.ky, r.ident, false,
+                     view.keep_clear, view.labels);
   }
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "draw/draw_toolkit.h"
@@ -118,6 +119,14 @@ void draw_map_label(GfxGraphics* g, const GfxFont* font, const GfxBrush* brush, 
 MapTextBox map_label_box(GfxGraphics* g, const GfxFont* font, double x, double y, double size, const char* ident,
                          bool cut_to_5);
 
+// A layer's label of `ident` in `font` of `size` world units, its top left at (x, y), beside
+// the map point (mx, my) it labels. Where it would stand on a text of `keep_clear` (the
+// route's idents, which win their places) it moves beside its point clear of them, or is not
+// drawn. Each label drawn adds its box to `labels` where set.
+void draw_layer_label(GfxGraphics* g, const GfxFont* font, const GfxBrush* brush, double size, double x, double y,
+                      double mx, double my, const char* ident, bool cut_to_5, std::span<const MapTextBox> keep_clear,
+                      std::vector<MapTextBox>* labels);
+
 // ---- navaid and fix symbols ----
 
 constexpr int32_t SYMBOL_TWO_CIRCLES = 0;  // the NDB symbol a member draws itself
@@ -155,6 +164,8 @@ struct PointLayerView {
   int32_t route_labelled_from = -1;
   // Where set, each label drawn adds its box (world units) here.
   std::vector<MapTextBox>* labels = nullptr;
+  // Texts the labels keep clear of (the route's idents, world units).
+  std::span<const MapTextBox> keep_clear;
 };
 
 // View of a self-framed member in its scaled frame: the plan-centre reference in

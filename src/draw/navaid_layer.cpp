@@ -90,7 +90,8 @@ void draw_c17_map_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g) {
 }
 
 void draw_du1000_ehsi_navaids_layer(GfxGraphics* g, double ref_lat, double ref_lon, double px_per_nm, double kx,
-                                    double ky, double range_nm, double heading_deg, int32_t vor_on, int32_t ndb_on) {
+                                    double ky, double range_nm, double heading_deg, int32_t vor_on, int32_t ndb_on,
+                                    std::span<const MapTextBox> keep_clear) {
   if (vor_on != 1 && ndb_on != 1) return;
   const PointLayerStyle du1000 = {{du1000_vor_symbol_code, 3}, {3, 4}, true, -3, -4, 12, COLOUR_MAGENTA, 7, -10, 0,
                                   false, 0};
@@ -99,20 +100,23 @@ void draw_du1000_ehsi_navaids_layer(GfxGraphics* g, double ref_lat, double ref_l
   v.vor_on = vor_on;
   v.ndb_on = ndb_on;
   v.route_labelled_from = 0;
+  v.keep_clear = keep_clear;
   draw_navaids(g, du1000, v, ref_lat, ref_lon, ref_lat, ref_lon);
 }
 
 void draw_c17_mfd_navaids_layer(const GaugeSurface*, GfxGraphics* g, double kx, double ky, double ref_lat,
                                 double ref_lon, double heading_deg, bool route_labelled,
-                                std::vector<MapTextBox>* labels) {
+                                std::vector<MapTextBox>* labels, std::span<const MapTextBox> keep_clear) {
   if ((mfd_vor_on != 1 && mfd_ndb_on != 1) || !range_within(c17_mfd_range, 160)) return;
   PointLayerView v = caller_framed_view(kx, ky, ref_lat, ref_lon, heading_deg, c17_mfd_range);
   if (route_labelled) v.route_labelled_from = 0;
   v.labels = labels;
+  v.keep_clear = keep_clear;
   draw_navaids(g, C17, v, ref_lat, ref_lon, present_lat, present_lon);
 }
 
-void draw_proline4_mfd_navaids_layer(const GaugeSurface* size, GfxGraphics* g, double ref_lat, double ref_lon) {
+void draw_proline4_mfd_navaids_layer(const GaugeSurface* size, GfxGraphics* g, double ref_lat, double ref_lon,
+                                     std::span<const MapTextBox> keep_clear) {
   if ((mfd_vor_on != 1 && mfd_ndb_on != 1) || !range_within(proline4_mfd_range, 160)) return;
   LayerFrame f = image_size_frame(size, CANVAS_PROLINE4_MFD);
   PointLayerView v = caller_framed_view(f.kx, f.ky, ref_lat, ref_lon, proline4_mfd_format == 2 ? 0.0 : map_heading,
@@ -121,5 +125,6 @@ void draw_proline4_mfd_navaids_layer(const GaugeSurface* size, GfxGraphics* g, d
   v.vor_on = mfd_vor_on;
   v.ndb_on = mfd_ndb_on;
   v.route_labelled_from = 0;
+  v.keep_clear = keep_clear;
   draw_navaids(g, PROLINE4, v, ref_lat, ref_lon, ref_lat, ref_lon);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "draw/draw_toolkit.h"
@@ -27,12 +28,15 @@ void draw_c17_map_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g);
 // Caller-framed members. DU-1000 EHSI: VORs while vor_on is 1, NDBs while ndb_on
 // is 1, no range limit.
 void draw_du1000_ehsi_navaids_layer(GfxGraphics* g, double ref_lat, double ref_lon, double px_per_nm, double kx,
-                                    double ky, double range_nm, double heading, int32_t vor_on, int32_t ndb_on);
+                                    double ky, double range_nm, double heading, int32_t vor_on, int32_t ndb_on,
+                                    std::span<const MapTextBox> keep_clear = {});
 // C-17 MFD: `mfd_vor_on` or `mfd_ndb_on`, `c17_mfd_range` <= 160. With `route_labelled` (the
 // route drawn with its idents) the active plan's navaids have no label of their own; each
 // label's box goes to `labels` where set.
 void draw_c17_mfd_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g, double kx, double ky, double ref_lat,
                                 double ref_lon, double heading, bool route_labelled = false,
-                                std::vector<MapTextBox>* labels = nullptr);
+                                std::vector<MapTextBox>* labels = nullptr,
+                                std::span<const MapTextBox> keep_clear = {});
 // Pro Line 4 MFD: range <= 160; VORs while `mfd_vor_on`, NDBs while `mfd_ndb_on`.
-void draw_proline4_mfd_navaids_layer(const GaugeSurface* size, GfxGraphics* g, double ref_lat, double ref_lon);
+void draw_proline4_mfd_navaids_layer(const GaugeSurface* size, GfxGraphics* g, double ref_lat, double ref_lon,
+                                     std::span<const MapTextBox> keep_clear = {});

@@ -43,7 +43,8 @@ constexpr double DU1000_GLYPH_SIZE = 17;
 // point. `f` gives the frame; map_px_per_nm is set.
 void draw_airports(GfxGraphics* g, const AirportMember& m, const LayerFrame& f, double ref_lat, double ref_lon,
                    double heading_deg, double range, double refresh_lat, double refresh_lon, double build_lat,
-                   double build_lon, std::vector<MapTextBox>* labels = nullptr, bool route_labelled = false) {
+                   double build_lon, std::vector<MapTextBox>* labels = nullptr, bool route_labelled = false,
+                   std::span<const MapTextBox> keep_clear = {}) {
   LayerObjects obj(g);
   GfxFont* label_font = obj.font(FONT_ARIAL, m.label_size * f.label_scale(), GFX_FONT_BOLD);
   GfxBrush* brush = obj.brush(m.colour);
@@ -80,8 +81,7 @@ void draw_airports(GfxGraphics* g, const AirportMember& m, const LayerFrame& f, 
     if ((m.route_labelled || route_labelled) && on_active_plan(r)) continue;
     const double size = m.label_size * f.label_scale();
     if (!text_reaches_image(g, size, tx, ty, int32_t(chars))) continue;
-    draw_map_label(g, label_font, brush, tx, ty, r.ident, m.cut_to_5);
-    if (labels) labels->push_back(map_label_box(g, label_font, tx, ty, size, r.ident, m.cut_to_5));
+    draw_layer_label(g, label_font, brush, size, tx, ty, wx, wy, r.ident, m.cut_to_5, keep_clear, labels);
   }
 }
 
@@ -132,31 +132,35 @@ void draw_p1000_mfd_airports_layer(const GaugeSurface* ctx, GfxGraphics* g) {
 }
 
 void draw_du1000_ehsi_airports_layer(GfxGraphics* g, double ref_lat, double ref_lon, double px_per_nm, double kx,
-                                     double ky, double range_nm, double heading_deg) {
+                                     double ky, double range_nm, double heading_deg,
+                                     std::span<const MapTextBox> keep_clear) {
   if (du1000_show_apt != 1 || !range_within(range_nm, 120)) return;
   map_px_per_nm = px_per_nm;
   LayerFrame f;
   f.kx = kx;
   f.ky = ky;
   f.ok = true;
-  draw_airports(g, DU1000, f, ref_lat, ref_lon, heading_deg, range_nm, ref_lat, ref_lon, ref_lat, ref_lon);
+  draw_airports(g, DU1000, f, ref_lat, ref_lon, heading_deg, range_nm, ref_lat, ref_lon, ref_lat, ref_lon, nullptr,
+                false, keep_clear);
 }
 
 void draw_c17_mfd_airports_layer(const GaugeSurface*, GfxGraphics* g, double kx, double ky, double ref_lat,
                                  double ref_lon, double heading_deg, bool route_labelled,
-                                 std::vector<MapTextBox>* labels) {
+                                 std::vector<MapTextBox>* labels, std::span<const MapTextBox> keep_clear) {
   if (mfd_apt_on != 1 || !range_within(c17_mfd_range, 160)) return;
   LayerFrame f;
   f.kx = kx;
   f.ky = ky;
   f.ok = true;
   draw_airports(g, C17, f, ref_lat, ref_lon, heading_deg, c17_mfd_range, ref_lat, ref_lon, present_lat, present_lon,
-                labels, route_labelled);
+                labels, route_labelled, keep_clear);
 }
 
-void draw_proline4_mfd_airports_layer(const GaugeSurface* size, GfxGraphics* g, double ref_lat, double ref_lon) {
+void draw_proline4_mfd_airports_layer(const GaugeSurface* size, GfxGraphics* g, double ref_lat, double ref_lon,
+                                      std::span<const MapTextBox> keep_clear) {
   if (mfd_apt_on != 1 || !range_within(proline4_mfd_range, 80)) return;
   LayerFrame f = image_size_frame(size, CANVAS_PROLINE4_MFD);
   double heading_deg = proline4_mfd_format == 2 ? 0.0 : map_heading;
-  draw_airports(g, PROLINE4, f, ref_lat, ref_lon, heading_deg, proline4_mfd_range, ref_lat, ref_lon, ref_lat, ref_lon);
+  draw_airports(g, PROLINE4, f, ref_lat, ref_lon, heading_deg, proline4_mfd_range, ref_lat, ref_lon, ref_lat, ref_lon,
+                nullptr, false, keep_clear);
 }

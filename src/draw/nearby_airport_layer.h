@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "draw/draw_toolkit.h"
@@ -26,13 +27,16 @@ void draw_p1000_mfd_airports_layer(const GaugeSurface* ctx, GfxGraphics* g);
 // Caller-framed members: the caller has set the scaled frame.
 // DU-1000 EHSI: `du1000_show_apt` and range <= 120; every value is an argument.
 void draw_du1000_ehsi_airports_layer(GfxGraphics* g, double ref_lat, double ref_lon, double px_per_nm, double kx,
-                                     double ky, double range_nm, double heading);
+                                     double ky, double range_nm, double heading,
+                                     std::span<const MapTextBox> keep_clear = {});
 // C-17 MFD: `mfd_apt_on` and `c17_mfd_range` <= 160; map_px_per_nm as the caller set it. With
 // `route_labelled` (the route drawn with its idents) the active plan's airports have no label
 // of their own; each label's box goes to `labels` where set.
 void draw_c17_mfd_airports_layer(const GaugeSurface* ctx, GfxGraphics* g, double kx, double ky, double ref_lat,
                                  double ref_lon, double heading, bool route_labelled = false,
-                                 std::vector<MapTextBox>* labels = nullptr);
+                                 std::vector<MapTextBox>* labels = nullptr,
+                                 std::span<const MapTextBox> keep_clear = {});
 // Pro Line 4 MFD: `mfd_apt_on` and `proline4_mfd_range` <= 80; kx and ky from the
 // image size; map_px_per_nm as the caller set it.
-void draw_proline4_mfd_airports_layer(const GaugeSurface* size, GfxGraphics* g, double ref_lat, double ref_lon);
+void draw_proline4_mfd_airports_layer(const GaugeSurface* size, GfxGraphics* g, double ref_lat, double ref_lon,
+                                      std::span<const MapTextBox> keep_clear = {});

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "draw/label_room.h"
 #include "guidance/fms_state.h"
 
 bool route_point(const RouteView& v, double lat, double lon, double& x, double& y) {
@@ -19,6 +20,37 @@ void draw_route_label(GfxGraphics* g, const GfxFont* font, const GfxBrush* brush
   char text[sizeof w.ident + 1];
   std::snprintf(text, sizeof text, "%.*s", int(sizeof w.ident), w.ident);
   draw_text(g, font, brush, x, y, int32_t(sizeof text), text);
+}
+
+bool PlacedIdents::place(GfxGraphics* g, const GfxFont* font, double size, double x, double y, double px, double py,
+                         int32_t i, const FlightPlanWpt& w) {
+  char text[sizeof w.ident + 1];
+  std::snprintf(text, sizeof text, "%.*s", int(sizeof w.ident), w.ident);
+  const double width = text_width(g, font, int32_t(sizeof text), text);
+  // A line of the font is about 1.2 of its size high; the other side mirrors the ident
+  // about its point.
+  MapTextBox b;
+  if (!label_place(g, {x, 2 * px - x - width, y, py, width, 1.2 * size}, box, b)) return false;
+  index.push_back(i);
+  box.push_back(b);
+  return true;
+}
+
+const MapTextBox* PlacedIdents::of(int32_t i) const {
+  for (size_t k = 0; k < index.size(); ++k)
+    if (index[k] == i) return &box[k];
+  return nullptr;
+}
+
+PlacedIdents place_route_idents(GfxGraphics* g, const GfxFont* font, double size, const RouteView& v, double kx,
+                                double ky, double dx, double dy, int32_t last, bool skip_repeats) {
+  PlacedIdents out;
+  walk_route(v, fpl_active, 0, last, false, [&](const RouteStop& s) {
+    if (skip_repeats && repeats_active_fix(s.index)) return;
+    const double x = std::trunc(s.x * kx), y = std::trunc(s.y * ky);
+    out.place(g, font, size, x + dx, y + dy, x, y, s.index, s.w);
+  });
+  return out;
 }
 
 bool repeats_active_fix(int32_t index) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "draw/draw_toolkit.h"
 #include "draw/nd_common.h"
 #include "flightplan/flight_plan.h"
 #include "navdb/navdb.h"
@@ -21,6 +23,21 @@ bool route_point(const RouteView& v, double lat, double lon, double& x, double& 
 // airport goes through draw_map_label's shorter buffer).
 void draw_route_label(GfxGraphics* g, const GfxFont* font, const GfxBrush* brush, double x, double y,
                       const FlightPlanWpt& w);
+
+// The route's idents as a display places them, in route order: each record's index and its
+// ident's box (world units). An ident stands where the display puts it, right of its point;
+// where that meets an earlier one, beside its point clear of them (label_room), else it is not
+// drawn.
+struct PlacedIdents {
+  std::vector<int32_t> index;
+  std::vector<MapTextBox> box;
+  // Places record `i`'s ident in `font` of `size` world units, its top left at (x, y), beside
+  // its point (px, py); false where it has no room.
+  bool place(GfxGraphics* g, const GfxFont* font, double size, double x, double y, double px, double py, int32_t i,
+             const FlightPlanWpt& w);
+  // The box of record `i`'s ident, or null where it has none.
+  const MapTextBox* of(int32_t i) const;
+};
 
 // A record of the active plan other than the active waypoint at the active waypoint's fix
 // (the same ident at the same place, e.g. a fix flown twice): its label and star would
@@ -55,6 +72,13 @@ void walk_route(const RouteView& v, const FlightPlanWpt* plan, int32_t first, in
     pen_down = true;
   }
 }
+
+// The active plan's idents (records 0 to `last`) placed before anything is drawn, each in
+// `font` of `size` world units `dx` right of and `dy` below its point (design place times kx,
+// ky, truncated): the layers' labels give way to them. A record repeating the active fix has
+// none where `skip_repeats` holds (its label would paint over the active one's).
+PlacedIdents place_route_idents(GfxGraphics* g, const GfxFont* font, double size, const RouteView& v, double kx,
+                                double ky, double dx, double dy, int32_t last, bool skip_repeats);
 
 // Draws segment s[0], s[1] to s[2], s[3] (design units).
 void route_line(GfxGraphics* g, const GfxPen* pen, const double* s);

@@ -10,6 +10,7 @@
 
 #include "draw/draw_toolkit.h"
 #include "draw/ink_reach.h"
+#include "draw/label_room.h"
 #include "draw/map_layer_frame.h"
 #include "flightplan/flight_plan.h"
 #include "flightplan/route_progress.h"
@@ -29,24 +30,9 @@ struct MarkerContext {
   int32_t cx, cy, style;
   double w, s;
   double ref_lat, ref_lon, heading;
-  // The route's idents as drawn, and the labels drawn so far this frame.
-  std::span<const MapTextBox> idents;
-  MapTextBox labels[4] = {};
-  int32_t label_count = 0;
+  // The map's idents as drawn, then the labels drawn so far this frame.
+  std::vector<MapTextBox> taken;
 };
-
-bool boxes_meet(const MapTextBox& a, const MapTextBox& b) {
-  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
-
-// The ident or earlier label a label box meets, or null.
-const MapTextBox* met_text(const MarkerContext& m, const MapTextBox& b) {
-  for (int32_t i = 0; i < m.label_count; ++i)
-    if (boxes_meet(b, m.labels[i])) return &m.labels[i];
-  for (const MapTextBox& o : m.idents)
-    if (boxes_meet(b, o)) return &o;
-  return nullptr;
-}
 
 // Whether a marker at (x, y) can leave ink: its dot, circle or line figure (arrow cap
 // included) lies within 50 w left and 30 w right of it, its label within 16 characters
@@ -71,48 +57,16 @@ bool place(const MarkerContext& m, double lat, double lon, double& x, double& y)
   return marker_reaches_image(m, x, y);
 }
 
-// A label's room beside its marker: the box may stand this many label heights above or
-// below the marker's row and still read as that marker's.
-constexpr double LABEL_REACH = 0.75;
-
 // A marker's label with its top left at (lx, top) beside its marker at height `anchor_y`;
-// `other_lx` puts it on the marker's other side. It stands where it meets no ident, no
-// earlier label and no edge of the map: on its own side first, else moved up or down the
-// least that clears them all (just above or below one of them) while its box stays within
-// reach of the marker's row, else the same on the other side; where none is clear it is not
-// drawn (a label far from its marker reads as another's). A drawn label is kept for the next.
+// `other_lx` puts it on the marker's other side. It stands where label_room finds it room
+// clear of the idents and the earlier labels, or is not drawn; a drawn label is kept for the next.
 void draw_label(MarkerContext& m, const GfxBrush* brush, const GfxFont* font, double lx, double other_lx,
                 double top, double anchor_y, const char* text) {
   const double width = text_width(m.g, font, MARKER_TEXT_CAPACITY, text);
-  const double height = 12 * std::fabs(m.s);
-  const double reach = LABEL_REACH * height;
-  auto box_at = [&](double x, double dy) {
-    return MapTextBox{std::min(x, x + width), top + dy, std::max(x, x + width), top + dy + height};
-  };
-  auto clear = [&](const MapTextBox& b) {
-    return b.y1 >= anchor_y - reach && b.y0 <= anchor_y + reach && !met_text(m, b) &&
-           gfx_rect_view(m.g, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0) == GFX_VIEW_WITHIN;
-  };
-  for (double x : {lx, other_lx}) {
-    // Where it may stand: where it is, just above or below a text it meets, or a quarter
-    // height at a time off an edge; the least move that is clear.
-    const MapTextBox at = box_at(x, 0);
-    std::vector<double> moves = {0.0};
-    auto off = [&](const MapTextBox& o) {
-      if (o.x0 < at.x1 && at.x0 < o.x1) moves.insert(moves.end(), {o.y0 - at.y1, o.y1 - at.y0});
-    };
-    for (int32_t i = 0; i < m.label_count; ++i) off(m.labels[i]);
-    for (const MapTextBox& o : m.idents) off(o);
-    for (int32_t q = 1; q <= 4; ++q) moves.insert(moves.end(), {q * reach / 4, -q * reach / 4});
-    std::stable_sort(moves.begin(), moves.end(), [](double p, double q) { return std::fabs(p) < std::fabs(q); });
-    for (double dy : moves) {
-      const MapTextBox b = box_at(x, dy);
-      if (!clear(b)) continue;
-      draw_text(m.g, font, brush, x, b.y0, MARKER_TEXT_CAPACITY, text);
-      if (m.label_count < 4) m.labels[m.label_count++] = b;
-      return;
-    }
-  }
+  MapTextBox b;
+  if (!label_room(m.g, {lx, other_lx, top, anchor_y, width, 12 * std::fabs(m.s)}, m.taken, b)) return;
+  draw_text(m.g, font, brush, b.x0, b.y0, MARKER_TEXT_CAPACITY, text);
+  m.taken.push_back(b);
 }
 
 // A label right of its marker at (x, y), `gap` beyond it, or left of it as far when that
@@ -231,7 +185,7 @@ void draw_line_marker(const MarkerContext& m, const GfxPen* pen, const GfxPen* a
 void draw_tod_toc_markers(GfxGraphics* g, int32_t radius, double range, int32_t cx, int32_t cy, int32_t style,
                           double w, double s, double ref_lat, double ref_lon, double map_heading_deg,
                           const IdentStandsLeft& ident_left, std::span<const MapTextBox> idents) {
-  MarkerContext m{g, cx, cy, style, w, s, ref_lat, ref_lon, map_heading_deg, idents};
+  MarkerContext m{g, cx, cy, style, w, s, ref_lat, ref_lon, map_heading_deg, {idents.begin(), idents.end()}};
   map_px_per_nm = radius / range;
 
   LayerObjects obj(g);

@@ -473,6 +473,7 @@ TEST_F(C17MapTest, MapTextsReadWhereTheyStand) {
     rules.route_idents = {fpl_active[1].ident, fpl_active[2].ident};
     rules.markers_off_every_ident = true;
     rules.twice_within_ems = 2;
+    rules.route_idents_win = true;
     rules.idents_on_scales = false;
     for (const std::string& f : map_label_layout::faults(r(), rules)) ADD_FAILURE() << what << ": " << f;
     text_layout::Allowed a;

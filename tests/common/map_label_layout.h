@@ -3,11 +3,14 @@
 // map label on a fixed scale text of the display (its compass letters and
 // figures, its range figures), no fix labelled twice a few pixels apart, no marker's
 // label cut by the map's edge, and the active waypoint's ident cut by no box drawn after it.
-// Idents may stand on each other: a map's items stand where the map puts them.
+// Idents may stand on each other (a map's items stand where the map puts them), unless the
+// route's idents are held clear of every other label.
 // Where a fill drawn between the two texts covers their overlap, the later text
 // wipes the earlier one there: it reads.
 #pragma once
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -74,6 +77,9 @@ struct Rules {
   // One ident drawn twice closer than this many of its ems apart is one fix labelled twice
   // (a route ident and a layer's label of the same fix); 0: only where they overlap.
   double twice_within_ems = 0;
+  // A route's ident wins its place: no other ident (a layer's label or another route ident)
+  // stands on it.
+  bool route_idents_win = false;
 };
 
 inline std::string trimmed(const std::string& t) {
@@ -86,6 +92,9 @@ inline std::vector<Label> labels(const GfxRecording& rec, const Rules& rules) {
   for (size_t i = 0; i < rec.records.size(); ++i) {
     const GfxRecord& r = rec.records[i];
     if (r.op != GfxOp::Text || r.status != GFX_OK || r.glyph_ink.empty()) continue;
+    // A symbol drawn as a text (an airport's "*") labels nothing.
+    if (std::none_of(r.text.begin(), r.text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+      continue;
     const bool on_map = under_map_clip(rec, r) || rules.unclipped_map_texts.count(r.text) > 0;
     // Fixed texts other than the scales' are the text check's.
     const bool scale = rules.scale_texts.count(trimmed(r.text)) > 0;
@@ -209,14 +218,15 @@ inline std::vector<std::string> faults(const GfxRecording& rec, const Rules& rul
         }
         continue;
       }
-      // Idents on idents are the map's own; fixed texts on fixed texts are the
-      // text check's.
-      if (both_fixed || (!markers && !fixed)) continue;
+      // Idents on idents are the map's own (but where a route's ident wins its place); fixed
+      // texts on fixed texts are the text check's.
+      const bool idents = !markers && !fixed;
+      if (both_fixed || (idents && !(rules.route_idents_win && (s.route || t.route)))) continue;
       if (rules.pairs.count({s.text, t.text}) || rules.pairs.count({t.text, s.text})) continue;
       const bool every = rules.markers_off_every_ident;
       const bool s_held = s.kind == Kind::Marker || s.route || every,
                  t_held = t.kind == Kind::Marker || t.route || every;
-      if (!fixed && !(s_held && t_held)) continue;
+      if (markers && !fixed && !(s_held && t_held)) continue;
       if (fixed && !markers && !rules.idents_on_scales) continue;
       if (text_layout::depth(s.ink, t.ink) <= text_layout::kDepth) continue;
       const double d = unwiped_depth(fills, s, t);

@@ -111,7 +111,7 @@ float text_overhang(const std::string& gauge, const GfxRectF& ink, int32_t w, in
 // may stand on one another and on the rose's letters.
 const std::set<GaugeText> kUnclippedMapIdents = {
     {"DU_1000_EHSI", "OLM"},  {"DU_1000_EHSI", "KOLM"},  {"DU_1000_EHSI", "SEA"}, {"DU_1000_EHSI", "KSEA"},
-    {"DU_1000_EHSI", "DUBYA"}, {"DU_1000_EHSI", "CARRO"}, {"DU_1000_EHSI", "KRNT"}, {"DU_1000_EHSI", "BF"},
+    {"DU_1000_EHSI", "DUBYA"}, {"DU_1000_EHSI", "KRNT"}, {"DU_1000_EHSI", "BF"},
     {"DU_1000_EHSI", "KBFI"}, {"DU_1000_EHSI", "ALKIS"},
 };
 
@@ -158,6 +158,20 @@ const std::set<std::string> kMapGauges = {"HW_B737_ND", "P1000_MFD", "DU_1000_EH
 // scale texts.
 const std::set<std::string> kMarkersOnlyOnScales = {"C17_MFD", "PROLINE4_MFD"};
 
+// Map displays whose route idents are not yet held clear of the layers' labels and of each
+// other: a map's items stand where the map puts them there.
+const std::set<std::string> kRouteIdentsNotYetClear = {"P1000_MFD", "HW_B737_ND"};
+// Map displays whose markers' labels are not yet held clear of the layers' labels, and whose
+// layers label the route's fixes again (the Primus 1000 MFD).
+const std::set<std::string> kMarkersNotYetClear = {"P1000_MFD"};
+
+// Map labels that may stand on each other on a display, with the reason: the boundary layer
+// draws after the markers, so an area's name is not yet held clear of a marker's label.
+const std::set<std::pair<std::string, GaugeText>> kMapPairsNotYetClear = {
+    {"PROLINE4_MFD", {"ZSE", "[10000]"}},
+    {"DU_1000_EHSI", {"ZSE", "[10000]"}},
+};
+
 // The scales' texts of a map display: its compass figures and its range figures.
 std::set<std::string> scale_texts_of(const std::string& gauge) {
   // The P1000 and the C-17 draw their compass under the map: the map's labels pass over
@@ -180,6 +194,13 @@ map_label_layout::Rules map_rules_on(const std::string& gauge) {
                     "MARTY", "OIMIC", "RW10R", "DCT"};
   r.unclipped_map_texts = allowed_on(gauge).map_texts;
   r.idents_on_scales = !kMarkersOnlyOnScales.count(gauge);
+  // One rule for every map: a marker's label on no label, no fix labelled twice within two
+  // ems, and the route's idents winning their places.
+  r.markers_off_every_ident = !kMarkersNotYetClear.count(gauge);
+  r.twice_within_ems = kMarkersNotYetClear.count(gauge) ? 0 : 2;
+  r.route_idents_win = !kRouteIdentsNotYetClear.count(gauge);
+  for (const auto& [g, pair] : kMapPairsNotYetClear)
+    if (g == gauge) r.pairs.insert(pair);
   // The active waypoint as the module flies it when the picture is taken.
   if (fpl_valid_index(fpl_active_index, fpl_active_last))
     r.active_ident = map_label_layout::trimmed(fpl_active[fpl_active_index].ident);
@@ -510,8 +531,14 @@ TEST(MapLabelRule, MarkersOnIdentsOrEachOtherAndLabelsOnScales) {
     rules.active_ident = "OLM";
     judge(c, rules);
   }
-  // Where the markers know every label, and a fix's second label a little apart is one too many.
+  // Where the markers know every label, a fix's second label a little apart is one too many,
+  // and the route's idents win their places.
   const Case strict[] = {
+      {"layer label under a route ident", {label("KOLM", 30, 60, 4), label("CARRO", 34, 62, 5)},
+       "ident \"CARRO\" (ink x 34.0..82.0 y 64.0..74.0) over ident \"KOLM\""},
+      {"route idents on each other", {label("CARRO", 30, 60, 5), label("OLM", 34, 62, 3)}, "over ident \"CARRO\""},
+      {"layer labels on each other", {label("KOLM", 30, 60, 4), label("HQM", 34, 62, 3)}, ""},
+      {"airport symbols drawn as texts", {label("*", 30, 60, 1), label("*", 40, 62, 1)}, ""},
       {"marker label on a navaid ident", {label("HQM", 30, 60, 3), label("[TOC]", 32, 62, 5)}, "over ident \"HQM\""},
       {"one fix labelled twice, a space apart", {label("OLM", 30, 60, 3), label("OLM", 70, 64, 3)}, "labelled twice"},
       {"one fix labelled twice, far apart", {label("OLM", 30, 60, 3), label("OLM", 130, 64, 3)}, ""},
@@ -520,7 +547,8 @@ TEST(MapLabelRule, MarkersOnIdentsOrEachOtherAndLabelsOnScales) {
     map_label_layout::Rules rules;
     rules.markers_off_every_ident = true;
     rules.twice_within_ems = 2;
-    rules.route_idents = {"CARRO"};
+    rules.route_idents_win = true;
+    rules.route_idents = {"CARRO", "OLM"};
     judge(c, rules);
   }
 }

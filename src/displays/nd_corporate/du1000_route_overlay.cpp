@@ -34,10 +34,12 @@ ActiveStyle active_style(const char* type) {
 
 double map_rotation() { return du1000_ehsi_mode == 2 ? 0.0 : map_heading; }
 
-void route(GfxGraphics* g, const RouteView& v, double kx, double ky, double range) {
+// The route: white legs, the idents where `idents` placed them, the active one in its type's
+// colour.
+void route(GfxGraphics* g, const RouteView& v, double kx, double ky, double range, const GfxFont* font,
+           const PlacedIdents& idents) {
   LayerObjects o(g);
   GfxPen* pen = o.pen(DU1000_WHITE, 2 * kx);
-  GfxFont* font = o.font(FONT_ARIAL, 15 * kx, GFX_FONT_BOLD);
   const int32_t active = fpl_active_index;
   walk_route(v, fpl_active, 0, fpl_active_last, false, [&](const RouteStop& s) {
     // Distances scale by kx across and ky down, as the other layers of this display.
@@ -47,7 +49,7 @@ void route(GfxGraphics* g, const RouteView& v, double kx, double ky, double rang
     if (repeats_active_fix(s.index)) return;
     const ActiveStyle st = s.index == active && s.index > 0 ? active_style(s.w.type)
                                                             : ActiveStyle{DU1000_WHITE, SYMBOL_CIRCLE, 0};
-    draw_route_label(g, font, o.brush(st.ident), x + 7 * kx, y - 15 * ky, s.w);
+    if (const MapTextBox* b = idents.of(s.index)) draw_route_label(g, font, o.brush(st.ident), b->x0, b->y0, s.w);
     draw_map_symbol(g, x, y - 6 * ky, st.code, -99, kx, ky, st.flag, range);
   });
 }
@@ -112,17 +114,24 @@ void du1000_ehsi_map_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g, int32
   if (plan) plan_centre_point(true, lat, lon);
   const double rot = map_rotation();
   map_px_per_nm = radius / range;
+  const bool route_shown = corp_plan_active();
+  LayerObjects o(g);
+  const GfxFont* ident_font = o.font(FONT_ARIAL, 15 * kx, GFX_FONT_BOLD);
+  const PlacedIdents idents = route_shown ? place_route_idents(g, ident_font, 15 * kx, RouteView{lat, lon, rot}, kx,
+                                                                ky, 7 * kx, -15 * ky, fpl_active_last, true)
+                                          : PlacedIdents{};
   if (du1000_show_vor == 1 || du1000_show_ndb == 1) {
     nd_trace("navaids");
-    draw_du1000_ehsi_navaids_layer(g, lat, lon, map_px_per_nm, kx, ky, range, rot, du1000_show_vor, du1000_show_ndb);
+    draw_du1000_ehsi_navaids_layer(g, lat, lon, map_px_per_nm, kx, ky, range, rot, du1000_show_vor, du1000_show_ndb,
+                                   idents.box);
   }
   if (du1000_show_apt == 1 && range <= 120) {
     nd_trace("airports");
-    draw_du1000_ehsi_airports_layer(g, lat, lon, map_px_per_nm, kx, ky, range, rot);
+    draw_du1000_ehsi_airports_layer(g, lat, lon, map_px_per_nm, kx, ky, range, rot, idents.box);
   }
   if (du1000_show_int == 1 && range <= 60) {
     nd_trace("fixes");
-    draw_du1000_ehsi_fixes_layer(g, lat, lon, map_px_per_nm, kx, ky, range, rot);
+    draw_du1000_ehsi_fixes_layer(g, lat, lon, map_px_per_nm, kx, ky, range, rot, idents.box);
   }
   const bool origin = origin_runway_index > 0, dest = dest_runway_index >= 1;
   if (origin) du1000_ehsi_runway_draw(ctx, g, lat, lon, kx, ky, 1);
@@ -130,9 +139,9 @@ void du1000_ehsi_map_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g, int32
   if (dest) du1000_ehsi_runway_draw(ctx, g, lat, lon, kx, ky, 2);
   if (origin || dest) set_scaled_frame(g, ctx->width, ctx->height, DU1000, DU1000_CX, cy, kx, ky);
   map_px_per_nm = radius / range;
-  if (corp_plan_active()) {
+  if (route_shown) {
     nd_trace("route");
-    route(g, RouteView{lat, lon, rot}, kx, ky, range);
+    route(g, RouteView{lat, lon, rot}, kx, ky, range, ident_font, idents);
   }
   if (hold_fpl_index > 0) {
     nd_trace("hold");
@@ -145,7 +154,8 @@ void du1000_ehsi_map_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g, int32
     }
     set_scaled_frame(g, ctx->width, ctx->height, DU1000, DU1000_CX, DU1000_ARC_CY, kx, ky);
     nd_trace("toc_tod");
-    draw_tod_toc_markers(g, radius, range, 0, 0, TOC_TOD_STYLE_ARROW, kx, ky, present_lat, present_lon, map_heading);
+    draw_tod_toc_markers(g, radius, range, 0, 0, TOC_TOD_STYLE_ARROW, kx, ky, present_lat, present_lon, map_heading,
+                         nullptr, idents.box);
     if (loaded_rwy_index != -999) {
       nd_trace("centerline");
       draw_runway_centerline_layer(g, radius, 0, 0, range, kx, ky);

@@ -34,11 +34,11 @@ void set_map_clip(GfxGraphics* g, bool plan) {
   gfx_path_delete(path);
 }
 
-// The route in the fine grid: one white leg per pair of placed records, the FROM
-// label cyan, the active magenta.
-void route(GfxGraphics* g, LayerObjects& o, const RouteView& v, double sx, double sy, double range) {
+// The route in the fine grid: one white leg per pair of placed records, the idents where
+// `idents` placed them, the FROM label cyan, the active magenta.
+void route(GfxGraphics* g, LayerObjects& o, const RouteView& v, double sx, double sy, double range,
+           const GfxFont* font, const PlacedIdents& idents) {
   GfxPen* pen = o.pen(COLOUR_WHITE, 2 * sx);
-  GfxFont* font = o.font(FONT_ARIAL, 12 * sx, GFX_FONT_BOLD);
   GfxBrush* cyan = o.brush(CORP_CYAN);
   GfxBrush* magenta = o.brush(COLOUR_MAGENTA);
   GfxBrush* white = o.brush(COLOUR_WHITE);
@@ -49,7 +49,8 @@ void route(GfxGraphics* g, LayerObjects& o, const RouteView& v, double sx, doubl
     // A later record at the active fix would paint over the active label.
     if (repeats_active_fix(s.index)) return;
     const bool from = s.index == active - 1, to = s.index == active;
-    draw_route_label(g, font, from ? cyan : to ? magenta : white, px + 7 * sx, py - 8 * sy, s.w);
+    if (const MapTextBox* b = idents.of(s.index))
+      draw_route_label(g, font, from ? cyan : to ? magenta : white, b->x0, b->y0, s.w);
     draw_map_symbol(g, px, py - 6 * sx, SYMBOL_STAR, -99, sx, sy, from ? 1 : to ? 4 : 0, range);
   });
 }
@@ -86,29 +87,34 @@ void proline4_mfd_map_draw(const GaugeSurface* ctx, GfxGraphics* g, int32_t draw
   double sx = 0, sy = 0;
   const bool grid = set_scaled_frame(g, ctx->width, ctx->height, PL4, PL4_CENTRE_X, cy, sx, sy);
   map_px_per_nm = radius / range;
+  const bool route_shown = grid && corp_plan_active();
+  GfxFont* ident_font = o.font(FONT_ARIAL, 12 * sx, GFX_FONT_BOLD);
+  const PlacedIdents idents = route_shown ? place_route_idents(g, ident_font, 12 * sx, v, sx, sy, 7 * sx, -8 * sy,
+                                                                fpl_active_last, true)
+                                          : PlacedIdents{};
   if (grid && range <= 160 && (mfd_vor_on == 1 || mfd_ndb_on == 1)) {
     nd_trace("navaids");
-    draw_proline4_mfd_navaids_layer(ctx, g, v.lat, v.lon);
+    draw_proline4_mfd_navaids_layer(ctx, g, v.lat, v.lon, idents.box);
   }
   if (grid && range <= 80 && mfd_apt_on == 1) {
     nd_trace("airports");
-    draw_proline4_mfd_airports_layer(ctx, g, v.lat, v.lon);
+    draw_proline4_mfd_airports_layer(ctx, g, v.lat, v.lon, idents.box);
   }
   if (grid && range <= 40 && mfd_int_on == 1) {
     nd_trace("fixes");
-    draw_proline4_mfd_fixes_layer(ctx, g, v.lat, v.lon);
+    draw_proline4_mfd_fixes_layer(ctx, g, v.lat, v.lon, idents.box);
   }
 
   set_scaled_frame(g, ctx->width, ctx->height, PL4, PL4_CENTRE_X, cy, sx, sy);
   map_px_per_nm = radius / range;
-  if (grid && corp_plan_active()) {
+  if (route_shown) {
     nd_trace("route");
-    route(g, o, v, sx, sy, range);
+    route(g, o, v, sx, sy, range, ident_font, idents);
   }
   if (grid && !plan) {
     nd_trace("toc_tod");
     draw_tod_toc_markers(g, int32_t(radius), range, 0, 0, TOC_TOD_STYLE_ARROW, sx, sy, present_lat, present_lon,
-                         map_heading);
+                         map_heading, nullptr, idents.box);
     if (loaded_rwy_index != -999) {
       nd_trace("centerline");
       set_scaled_frame(g, ctx->width, ctx->height, PL4, PL4_CENTRE_X, cy, sx, sy);
