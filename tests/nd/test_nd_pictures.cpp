@@ -44,8 +44,8 @@ const Display DISPLAYS[] = {
 class NdPictures : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Drawn in bands of rows, as on a machine of four cores or more (the other tests of
-    // flights draw their images whole).
+    // Drawn in bands of rows on three more threads, as with VEK_RASTER_THREADS=3 (the
+    // other tests of flights draw their images whole, as by default).
     gfx_set_band_threads(3);
     ASSERT_TRUE(sample_flight::copy_sample_sim(VEK_ND_SAMPLE_ROOT, "vek_nd_", sim));
     out = std::string(VEK_ND_OUT_DIR) + "/nd";
