@@ -6,7 +6,7 @@
 //               the fix's closest point, or an AT OR ABOVE passed more than 100 ft below it
 //               (a row every 2 s in a descent); a fix removed, skipped by a direct-to or
 //               never come within 3 NM of, or a constraint entered after it was passed, is
-//               not judged
+//               not judged; judged with VNAV engaged at the closest point
 //   off-route   LNAV takes the aircraft more than 2 NM from the route drawn (the active leg,
 //               the legs either side of it, a hold placed at its fix, an intercept course);
 //               until the leg is joined (within 0.5 NM, on its course within 30 degrees),
@@ -423,8 +423,9 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
       if (double d = nm_between(rows[k].lat, rows[k].lon, fix.lat, fix.lon); d < best_d) best_d = d, best = k;
     }
     const TrackRow& c = rows[best];
-    // Never come near: skipped (a later fix made active on a LEGS page), not passed.
-    if (best_d > 3.0 || (c.lnav != 1 && c.vnav != 1)) continue;
+    // Never come near: skipped (a later fix made active on a LEGS page), not passed; with
+    // VNAV off the pilot flies the vertical path (a go-around, say).
+    if (best_d > 3.0 || c.vnav != 1) continue;
     const double miss = kind == 1 ? std::fabs(c.alt_ft - fix.alt) : std::max(0.0, fix.alt - c.alt_ft);
     char b[160];
     std::snprintf(b, sizeof b, "%s %s%.0f crossed at %.0f ft, %.2f NM from it", fix.ident.c_str(),

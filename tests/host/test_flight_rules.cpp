@@ -134,6 +134,8 @@ TEST(FlightRules, EachRuleIsBrokenByAPathThatBreaksIt) {
        [](Recorded& r) { between(r, 79, 84, [](TrackRow& w, double) { w.alt_ft = std::min(w.alt_ft, 1000.0); }); }, {}},
       {"ONE (AT 4,000) crossed at 4,600",
        [](Recorded& r) { between(r, 9, 15, [](TrackRow& w, double) { w.alt_ft = 4600.0; }); }, {Rule::Constraint}},
+      {"ONE crossed at 4,600 with VNAV off, the pilot flying the vertical path",
+       [](Recorded& r) { between(r, 9, 15, [](TrackRow& w, double) { w.alt_ft = 4600.0, w.vnav = 0; }); }, {}},
       {"ONE crossed at 4,250", [](Recorded& r) { between(r, 9, 15, [](TrackRow& w, double) { w.alt_ft = 4250.0; }); }, {}},
       {"THREE (AT OR ABOVE 9,000) crossed at 8,700",
        [](Recorded& r) { between(r, 56, 64, [](TrackRow& w, double) { w.alt_ft = 8700.0, w.ias_kt = 250.0; }); },
