@@ -153,6 +153,12 @@ void draw_layer_label(GfxGraphics* g, const GfxFont* font, const GfxBrush* brush
   if (labels) labels->push_back(box);
 }
 
+std::vector<MapTextBox> boxes_in_frame(std::span<const MapTextBox> design, const LayerFrame& f) {
+  std::vector<MapTextBox> out;
+  for (const MapTextBox& b : design) out.push_back({b.x0 * f.kx, b.y0 * f.ky, b.x1 * f.kx, b.y1 * f.ky});
+  return out;
+}
+
 bool range_within(double range, double limit) { return std::isfinite(range) && range > 0.0 && range <= limit; }
 
 namespace {

@@ -127,6 +127,9 @@ void draw_layer_label(GfxGraphics* g, const GfxFont* font, const GfxBrush* brush
                       double mx, double my, const char* ident, bool cut_to_5, std::span<const MapTextBox> keep_clear,
                       std::vector<MapTextBox>* labels);
 
+// Boxes in design units about a map's centre as a layer framed by `f` places them.
+std::vector<MapTextBox> boxes_in_frame(std::span<const MapTextBox> design, const LayerFrame& f);
+
 // ---- navaid and fix symbols ----
 
 constexpr int32_t SYMBOL_TWO_CIRCLES = 0;  // the NDB symbol a member draws itself

@@ -37,8 +37,10 @@ void draw_navaids(GfxGraphics* g, const PointLayerStyle& style, const PointLayer
 // Self-framed member in the scaled frame: the plan-centre reference in plan mode.
 void draw_self_framed(const GaugeSurface* ctx, GfxGraphics* g, const PointLayerStyle& style, DesignCanvas canvas,
                       double cx, double cy, double radius, double range, bool plan_mode, bool north_up,
-                      bool refresh_from_present) {
+                      bool refresh_from_present, std::span<const MapTextBox> keep_clear = {}) {
   PointLayerView v = self_framed_view(g, ctx, canvas, cx, cy, range, plan_mode, north_up);
+  const std::vector<MapTextBox> clear = boxes_in_frame(keep_clear, v.f);
+  v.keep_clear = clear;
   map_px_per_nm = radius / range;
   double rlat = refresh_from_present ? present_lat : v.ref_lat;
   double rlon = refresh_from_present ? present_lon : v.ref_lon;
@@ -54,11 +56,11 @@ void draw_b737_nd_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g) {
                    b737_nd_mode >= 7, b737_nd_mode == 7, true);
 }
 
-void draw_md11_nd_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g) {
+void draw_md11_nd_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g, std::span<const MapTextBox> route_idents) {
   bool plan = md11_nd_mode == 2;
   if (md11_nd_nav_on != 1 || !range_within(md11_nd_range, plan ? 160 : 320)) return;
   draw_self_framed(ctx, g, MD11, CANVAS_MD11_ND, md11_nd_center_x, md11_nd_center_y, md11_nd_map_radius,
-                   md11_nd_range, plan, plan, false);
+                   md11_nd_range, plan, plan, false, route_idents);
 }
 
 void draw_md80_ehsi_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g) {

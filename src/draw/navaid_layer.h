@@ -20,7 +20,9 @@ extern int32_t du1000_vor_symbol_code;
 // `p1000_show_navaids` (no range limit; restores the display scale); the C-17 map
 // member, which no display calls, has neither.
 void draw_b737_nd_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g);
-void draw_md11_nd_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g);
+// The MD-11's labels keep clear of `route_idents` (design units about the map's centre).
+void draw_md11_nd_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g,
+                                std::span<const MapTextBox> route_idents = {});
 void draw_md80_ehsi_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g);
 void draw_p1000_mfd_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g);
 void draw_c17_map_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g);

@@ -87,14 +87,15 @@ void draw_airports(GfxGraphics* g, const AirportMember& m, const LayerFrame& f, 
 
 void draw_self_framed(const GaugeSurface* ctx, GfxGraphics* g, const AirportMember& m, DesignCanvas canvas,
                       double cx, double cy, double radius, double range, double heading_deg, bool plan_mode,
-                      bool refresh_from_present) {
+                      bool refresh_from_present, std::span<const MapTextBox> keep_clear = {}) {
   LayerFrame f = scaled_layer_frame(g, ctx, canvas, cx, cy);
   map_px_per_nm = radius / range;
   double ref_lat, ref_lon;
   plan_centre_point(plan_mode, ref_lat, ref_lon);
   double rlat = refresh_from_present ? present_lat : ref_lat;
   double rlon = refresh_from_present ? present_lon : ref_lon;
-  draw_airports(g, m, f, ref_lat, ref_lon, heading_deg, range, rlat, rlon, rlat, rlon);
+  draw_airports(g, m, f, ref_lat, ref_lon, heading_deg, range, rlat, rlon, rlat, rlon, nullptr, false,
+                boxes_in_frame(keep_clear, f));
 }
 
 }  // namespace
@@ -106,11 +107,11 @@ void draw_b737_nd_airports_layer(const GaugeSurface* ctx, GfxGraphics* g) {
                    b737_nd_mode == 7 ? 0.0 : map_heading, b737_nd_mode >= 7, true);
 }
 
-void draw_md11_nd_airports_layer(const GaugeSurface* ctx, GfxGraphics* g) {
+void draw_md11_nd_airports_layer(const GaugeSurface* ctx, GfxGraphics* g, std::span<const MapTextBox> route_idents) {
   if (md11_nd_apt_on != 1 || !range_within(md11_nd_range, 160)) return;
   bool plan = md11_nd_mode == 2;
   draw_self_framed(ctx, g, MD11, CANVAS_MD11_ND, md11_nd_center_x, md11_nd_center_y, md11_nd_map_radius,
-                   md11_nd_range, plan ? 0.0 : map_heading, plan, false);
+                   md11_nd_range, plan ? 0.0 : map_heading, plan, false, route_idents);
 }
 
 void draw_md80_ehsi_airports_layer(const GaugeSurface* ctx, GfxGraphics* g) {

@@ -20,7 +20,9 @@ constexpr double AIRPORT_MARGIN_WIDE_NM = 50.0;
 // `md11_nd_apt_on`, <= 160; MD-80 EHSI `md80_ehsi_apt_on`, <= 160; Primus 1000
 // MFD `p1000_show_airports`, <= 80 (the Primus member restores the display scale).
 void draw_b737_nd_airports_layer(const GaugeSurface* ctx, GfxGraphics* g);
-void draw_md11_nd_airports_layer(const GaugeSurface* ctx, GfxGraphics* g);
+// The MD-11's labels keep clear of `route_idents` (design units about the map's centre).
+void draw_md11_nd_airports_layer(const GaugeSurface* ctx, GfxGraphics* g,
+                                 std::span<const MapTextBox> route_idents = {});
 void draw_md80_ehsi_airports_layer(const GaugeSurface* ctx, GfxGraphics* g);
 void draw_p1000_mfd_airports_layer(const GaugeSurface* ctx, GfxGraphics* g);
 

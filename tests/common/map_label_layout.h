@@ -77,6 +77,9 @@ struct Rules {
   // One ident drawn twice closer than this many of its ems apart is one fix labelled twice
   // (a route ident and a layer's label of the same fix); 0: only where they overlap.
   double twice_within_ems = 0;
+  // Texts the display draws under its map (its compass figures), which the map's labels pass
+  // over: no label of the map.
+  std::set<std::string> under_map_texts;
   // A route's ident wins its place: no other ident (a layer's label or another route ident)
   // stands on it.
   bool route_idents_win = false;
@@ -92,6 +95,7 @@ inline std::vector<Label> labels(const GfxRecording& rec, const Rules& rules) {
   for (size_t i = 0; i < rec.records.size(); ++i) {
     const GfxRecord& r = rec.records[i];
     if (r.op != GfxOp::Text || r.status != GFX_OK || r.glyph_ink.empty()) continue;
+    if (rules.under_map_texts.count(r.text)) continue;
     // A symbol drawn as a text (an airport's "*") labels nothing.
     if (std::none_of(r.text.begin(), r.text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
       continue;

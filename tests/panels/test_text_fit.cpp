@@ -152,7 +152,8 @@ text_layout::Allowed allowed_on(const std::string& gauge) {
 }
 
 // The map displays whose labels are checked against each other and against their scales.
-const std::set<std::string> kMapGauges = {"HW_B737_ND", "P1000_MFD", "DU_1000_EHSI", "C17_MFD", "PROLINE4_MFD"};
+const std::set<std::string> kMapGauges = {"HW_B737_ND", "HW_MD11_ND", "P1000_MFD", "DU_1000_EHSI", "C17_MFD",
+                                          "PROLINE4_MFD"};
 // Map displays whose pages draw figures under clips beside the map (the C-17's PFD tapes)
 // or whose scales are not yet held clear of the idents: only their markers are held off the
 // scale texts.
@@ -176,7 +177,9 @@ const std::set<std::pair<std::string, GaugeText>> kMapPairsNotYetClear = {
 std::set<std::string> scale_texts_of(const std::string& gauge) {
   // The P1000 and the C-17 draw their compass under the map: the map's labels pass over
   // its letters (not over the range figures).
+  // The MD-11 draws its compass under the map too, its range in a box beside it: none.
   std::set<std::string> out;
+  if (gauge == "HW_MD11_ND") return out;
   if (gauge != "P1000_MFD" && gauge != "C17_MFD")
     for (int d = 0; d < 36; d += 3) out.insert(std::to_string(d));
   for (const char* r : {"0.025", "0.05", "0.1", "0.125", "0.25", "0.5", "1", "1.25", "2", "2.5", "5", "6.25", "10",
@@ -193,6 +196,9 @@ map_label_layout::Rules map_rules_on(const std::string& gauge) {
   r.route_idents = {"KSEA", "ALKIS", "CARRO", "OLM", "DUBYA", "BTG", "KPDX", "FOURT", "HELNS", "RIVER", "TOWNI",
                     "MARTY", "OIMIC", "RW10R", "DCT"};
   r.unclipped_map_texts = allowed_on(gauge).map_texts;
+  // The MD-11 draws its compass figures under the map's clip, before the map.
+  if (gauge == "HW_MD11_ND")
+    for (int d = 0; d < 36; ++d) r.under_map_texts.insert((d < 10 ? "0" : "") + std::to_string(d));
   r.idents_on_scales = !kMarkersOnlyOnScales.count(gauge);
   // One rule for every map: a marker's label on no label, no fix labelled twice within two
   // ems, and the route's idents winning their places.
@@ -539,6 +545,8 @@ TEST(MapLabelRule, MarkersOnIdentsOrEachOtherAndLabelsOnScales) {
       {"route idents on each other", {label("CARRO", 30, 60, 5), label("OLM", 34, 62, 3)}, "over ident \"CARRO\""},
       {"layer labels on each other", {label("KOLM", 30, 60, 4), label("HQM", 34, 62, 3)}, ""},
       {"airport symbols drawn as texts", {label("*", 30, 60, 1), label("*", 40, 62, 1)}, ""},
+      {"route ident over a compass figure drawn under the map", {label("19", 30, 60, 2), label("CARRO", 32, 62, 5)},
+       ""},
       {"marker label on a navaid ident", {label("HQM", 30, 60, 3), label("[TOC]", 32, 62, 5)}, "over ident \"HQM\""},
       {"one fix labelled twice, a space apart", {label("OLM", 30, 60, 3), label("OLM", 70, 64, 3)}, "labelled twice"},
       {"one fix labelled twice, far apart", {label("OLM", 30, 60, 3), label("OLM", 130, 64, 3)}, ""},
@@ -549,6 +557,7 @@ TEST(MapLabelRule, MarkersOnIdentsOrEachOtherAndLabelsOnScales) {
     rules.twice_within_ems = 2;
     rules.route_idents_win = true;
     rules.route_idents = {"CARRO", "OLM"};
+    rules.under_map_texts = {"19"};
     judge(c, rules);
   }
 }

@@ -20,22 +20,23 @@ void draw_map_layers(GaugeSurface* ctx, GfxGraphics* g, int32_t draw_mode) {
   const int32_t mode = md11_nd_mode;
   const double range = md11_nd_range;
   nd_trace("route");
-  md11_nd_route_overlay_draw(ctx, g);
+  // The layers' labels give way to the route's idents.
+  const PlacedIdents idents = md11_nd_route_overlay_draw(ctx, g);
   if (fix_info_in_use()) {
     nd_trace("fix_info");
     draw_md11_nd_fix_info_layer(ctx, g);
   }
   if (md11_nd_nav_on == 1 && range <= (mode == 3 ? 320 : 160)) {
     nd_trace("navaids");
-    draw_md11_nd_navaids_layer(ctx, g);
+    draw_md11_nd_navaids_layer(ctx, g, idents.box);
   }
   if (md11_nd_apt_on == 1 && range <= 160) {
     nd_trace("airports");
-    draw_md11_nd_airports_layer(ctx, g);
+    draw_md11_nd_airports_layer(ctx, g, idents.box);
   }
   if (md11_nd_int_on == 1 && range <= 80) {
     nd_trace("fixes");
-    draw_md11_nd_fixes_layer(ctx, g);
+    draw_md11_nd_fixes_layer(ctx, g, idents.box);
   }
   if (mode == 3 && altitude_arc_gate()) {
     nd_trace("altitude_arc");

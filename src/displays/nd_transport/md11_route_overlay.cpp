@@ -6,6 +6,7 @@
 #include "draw/route_common.h"
 #include "displays/nd_transport/nd_transport.h"
 #include "draw/holding_pattern_layer.h"
+#include "draw/label_room.h"
 #include "draw/map_symbols.h"
 #include "draw/toc_tod_layer.h"
 #include "flightplan/route_progress.h"
@@ -29,7 +30,8 @@ bool tuned_station_covers(const FlightPlanWpt& w) {
 
 }  // namespace
 
-void md11_nd_route_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g) {
+PlacedIdents md11_nd_route_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g) {
+  PlacedIdents idents;
   LayerObjects o(g);
   GfxFont* font12 = o.font(FONT_ARIAL, 12, GFX_FONT_BOLD);
   GfxFont* font10 = o.font(FONT_ARIAL, 10, GFX_FONT_BOLD);
@@ -96,7 +98,9 @@ void md11_nd_route_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g) {
         draw_line_d(g, magenta, s.prev_x, s.prev_y, x, y);
       }
       if (!(active && nav1_received() && tuned_station_covers(s.w)) && !repeats_active_fix(s.index)) {
-        draw_text(g, font12, active ? magenta_brush : white, x + 7, y - 7, ND_TEXT_CAPACITY, s.w.ident);
+        if (idents.place(g, font12, 12, x + 7, y - 7, x, y, s.index, s.w))
+          draw_text(g, font12, active ? magenta_brush : white, idents.box.back().x0, idents.box.back().y0,
+                    ND_TEXT_CAPACITY, s.w.ident);
         draw_map_symbol(g, x, y - 6, SYMBOL_STAR, -99, 1, 1, active ? 4 : 0, range);
       }
       if (s.index == 0 && dep) draw_text(g, font10, white, x + 7, y + 17, ND_TEXT_CAPACITY, dep->ident);
@@ -132,7 +136,11 @@ void md11_nd_route_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g) {
       char ident[16];
       host_ident(get_nav1_ident(), ident, sizeof ident);
       draw_map_symbol(g, x, y, SYMBOL_HEX_LOBES, -99, 1, 1, 1, range);
-      draw_text(g, font12, cyan, x + 10, y - 3, ND_TEXT_CAPACITY, ident);
+      // Its ident gives way to the route's, as a layer's label does.
+      const double w = text_width(g, font12, ND_TEXT_CAPACITY, ident);
+      MapTextBox b;
+      if (label_place(g, {x + 10, x - 10 - w, y - 3, y, w, 1.2 * 12}, idents.box, b))
+        draw_text(g, font12, cyan, b.x0, b.y0, ND_TEXT_CAPACITY, ident);
       draw_ellipse_d(g, magenta, x - 8, y - 8, 16, 16);
     }
   }
@@ -141,4 +149,5 @@ void md11_nd_route_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g) {
   if (mode != 2) draw_runway_centerline_layer(g, radius, 0, 0, range, 1, 1);
   nd_frame(g, ctx, CANVAS_MD11_ND);
   if (first_hold_on_active_plan()) draw_md11_nd_hold_layer(ctx, g, radius, cx, cy, range, 1, 1);
+  return idents;
 }

@@ -8,6 +8,7 @@
 
 #include "draw/gauge_surface.h"
 #include "draw/nd_common.h"
+#include "draw/route_common.h"
 #include "module/display_state.h"
 #include "platform/gfx/gfx.h"
 #include "platform/host/gauge_host.h"
@@ -72,7 +73,8 @@ void b737_nd_trend_vector_draw(const GaugeSurface* ctx, GfxGraphics* g);
 void md11_nd_heading_draw(const GaugeSurface* ctx, GfxGraphics* g);
 void md11_nd_plan_frame_draw(const GaugeSurface* ctx, GfxGraphics* g);
 void md11_nd_data_draw(const GaugeSurface* ctx, GfxGraphics* g);
-void md11_nd_route_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g);
+// The route's idents it drew go back, in design units about the map's centre.
+PlacedIdents md11_nd_route_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g);
 
 // ---- MD-80 EHSI layers ----
 
