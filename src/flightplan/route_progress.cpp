@@ -315,6 +315,16 @@ bool fpl_intercept_leg() {
   return to.intc_course > FPL_NO_INTERCEPT && to.intc_course <= 360.0 && !fpl_route_break(to);
 }
 
+bool fpl_intercept_joinable(double fix_lat, double fix_lon, double course) {
+  // Joined at 45 degrees at the most, a mile before the fix at the latest.
+  const double reach = compute_gc_distance(present_lat, present_lon, fix_lat, fix_lon) + 10.0;
+  if (!std::isfinite(reach) || !std::isfinite(course)) return false;
+  double slat = 0.0, slon = 0.0, x = 0.0, at = 0.0;
+  compute_dest_point(fix_lat, fix_lon, std::fmod(course + magvar + 540.0, 360.0), reach, slat, slon);
+  fpl_cross_along(slat, slon, fix_lat, fix_lon, present_lat, present_lon, x, at);
+  return std::isfinite(x) && std::isfinite(at) && at + std::fabs(x) < reach - 1.0;
+}
+
 bool fpl_active_leg_start(double& lat, double& lon) {
   const int i = fpl_active_index;
   if (!fpl_valid_index(i, fpl_active_last)) return false;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -293,6 +294,61 @@ TEST(LnavFlows, LongChangeDistancesStillFlyTheDeparture) {
       ASSERT_NE(at, rows.end()) << ident;
       EXPECT_LT(nm(at->lat, at->lon, fix.lat, fix.lon), 2.0 / 3.0 * leg + 0.3) << ident << ", leg " << leg << " NM";
     }
+  }
+}
+
+// DIR INTC TOWNI with an intercept course typed on R6 (GIMIC active, about 8.7 NM north
+// of TOWNI): a course the aircraft can join before TOWNI is flown; one it cannot (075, the
+// final course, abeam TOWNI), or no longer can when EXEC comes 45 s later, is
+// refused with "INVALID ENTRY" and TOWNI is flown to direct, never dropped unseen.
+TEST(LnavFlows, AnInterceptCourseIsFlownOrRefused) {
+  constexpr Fix kTowni{"TOWNI", 45.597, -122.756};
+  struct Case {
+    const char* name;
+    const char* course;
+    const char* before_exec;  // flown between the course's entry and EXEC
+    bool refused;             // "INVALID ENTRY" shown, TOWNI flown direct
+    std::vector<flight::Aside> aside = {};
+  };
+  const Case cases[] = {
+      {"190, joined before TOWNI", "190", "run 2f", false},
+      {"075, abeam TOWNI", "075", "run 2f", true},
+      {"200, executed 45 s later, past its line", "200", "run 45s", true,
+       {{flight::Rule::Constraint, "known: the direct-to waiting for EXEC releases HELNS's 7000 before abeam it"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Flight f("panel.cfg");
+    f.set_aside(c.aside);
+    std::vector<std::string> script = kProcedureRoute;
+    script.push_back("run 1285s\ntype SMITHS_FMS TOWNI\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f");
+    ASSERT_TRUE(f.fly(script)) << f.error;
+    ASSERT_EQ(f.rows().back().active, "GIMIC");
+    ASSERT_NEAR(nm(f.rows().back().lat, f.rows().back().lon, kTowni.lat, kTowni.lon), 8.7, 1.0);
+    f.host.set_draw_recording(true);
+    ASSERT_TRUE(f.fly({std::string("type SMITHS_FMS ") + c.course + "\nclick SMITHS_FMS 24\nrun 2f", c.before_exec,
+                       "click SMITHS_FMS 68\nrun 4s"}))
+        << f.error;
+    const simhost::PlacedGauge* g = f.host.find_gauge("SMITHS_FMS");
+    const GfxRecording* r = g && g->drawn_image() ? gfx_recording_of(g->drawn_image()) : nullptr;
+    EXPECT_EQ(r && r->has_text("INVALID ENTRY"), c.refused);
+    f.host.set_draw_recording(false);
+    const double exec_t = f.rows().back().t;
+    ASSERT_EQ(f.rows().back().active, "TOWNI");
+    EXPECT_EQ(fpl_active[fpl_active_index].intc_course > FPL_NO_INTERCEPT, !c.refused);
+    ASSERT_TRUE(f.fly({"run 4m"})) << f.error;
+    // NM off the course's line a mile or more before TOWNI, the least once executed.
+    const double course = (std::atof(c.course) + magvar) * kPi / 180.0, k = std::cos(kTowni.lat * kPi / 180.0);
+    double least = 1e9;
+    for (const TrackRow& row : f.rows()) {
+      const double x = (row.lon - kTowni.lon) * 60.0 * k, y = (row.lat - kTowni.lat) * 60.0;
+      if (row.t > exec_t && row.active == "TOWNI" && -(x * std::sin(course) + y * std::cos(course)) > 1.0)
+        least = std::min(least, std::fabs(x * std::cos(course) - y * std::sin(course)));
+    }
+    if (!c.refused) {
+      EXPECT_LT(least, 0.3) << "the course joined";
+    }
+    EXPECT_NE(passed(f.rows(), "TOWNI", exec_t), f.rows().end());
   }
 }
 

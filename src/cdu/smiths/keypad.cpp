@@ -5,6 +5,7 @@
 #include "cdu/smiths/smiths_cdu.h"
 #include "flightplan/flight_plan.h"
 #include "flightplan/fpl_ops.h"
+#include "flightplan/route_progress.h"
 #include "module/panel_windows.h"
 #include "module/host_services.h"
 
@@ -51,6 +52,18 @@ char character_of(int key) {
   if (key == 63) return '0';
   if (key == 64) return '/';
   return '\0';
+}
+
+// A direct-to's intercept course the aircraft can no longer join before its fix (it flew
+// on past the course's line while the change waited) is not flown: the fix is flown to
+// direct, and the message line tells the course was refused.
+void refuse_unjoinable_intercept() {
+  const int t = intc_target_wpt;
+  if (intc_crs_pending != 1 || t < 1 || t > fpl_edit_last || t > FPL_MAX_LAST) return;
+  FlightPlanWpt& r = fpl_edit[t];
+  if (!(r.intc_course > FPL_NO_INTERCEPT) || fpl_intercept_joinable(r.lat, r.lon, r.intc_course)) return;
+  r.intc_course = FPL_NO_INTERCEPT;
+  smiths_scratchpad_msg = "INVALID ENTRY";
 }
 
 }  // namespace
@@ -121,6 +134,7 @@ void smiths_fms_key(int key) {
     case 69:  // EXEC
       fpl_prepare_first_exec();
       if (fpl_changed_state == 2 || fpl_changed_state == 4) {
+        refuse_unjoinable_intercept();
         activate_route();
         // The direct-to is flown now: LEGS shows the route again.
         if (smiths_legs_mode == 1) smiths_legs_mode = 0;

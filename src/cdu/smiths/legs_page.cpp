@@ -11,6 +11,7 @@
 #include "cdu/smiths/smiths_cdu.h"
 #include "flightplan/flight_plan.h"
 #include "flightplan/fpl_ops.h"
+#include "flightplan/route_progress.h"
 #include "geo/great_circle.h"
 #include "guidance/fms_state.h"
 #include "guidance/settings.h"
@@ -244,7 +245,9 @@ void key_r6(int page_last, int& page, int count) {
   if (smiths_legs_mode == 1 && intc_crs_pending == 1) {
     double crs = 0.0;
     bool digits = smiths_scratchpad.find_first_not_of("0123456789.") == std::string::npos;
-    if (!digits || !whole_number(smiths_scratchpad, crs) || crs < 0.0 || crs > 360.0 || !edit_record(intc_target_wpt)) {
+    // A course the aircraft can no longer join before the fix is refused: it would not be flown.
+    if (!digits || !whole_number(smiths_scratchpad, crs) || crs < 0.0 || crs > 360.0 || !edit_record(intc_target_wpt) ||
+        !fpl_intercept_joinable(fpl_edit[intc_target_wpt].lat, fpl_edit[intc_target_wpt].lon, crs)) {
       smiths_scratchpad_msg = "INVALID ENTRY";
       return;
     }
