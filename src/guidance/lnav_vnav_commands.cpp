@@ -179,6 +179,12 @@ double nm_to_abeam_of_passed() {
 // The same for a record sequenced last that carries an altitude constraint.
 double dist_to_abeam_passed() { return has_alt_constraint(fpl_active_index - 1) ? nm_to_abeam_of_passed() : 0.0; }
 
+// NM flown while slowing from `from_kt` to `to_kt` (a knot a second), and a mile in hand.
+double slowing_nm(double from_kt, double to_kt) {
+  constexpr double kDecelKtPerS = 1.0, kMarginNm = 1.0;
+  return std::max(from_kt - to_kt, 0.0) / kDecelKtPerS * ground_speed / 3600.0 + kMarginNm;
+}
+
 // The speed constraint of the record sequenced last holds until its fix is abeam; a lower
 // one at the active fix is slowed for before then only as the deceleration needs.
 bool passed_speed_holds() {
@@ -186,10 +192,8 @@ bool passed_speed_holds() {
   if (!active_record(p) || !fpl_has_constraint(fpl_active[p]) || !(fpl_active[p].spd_constraint > 0.0) ||
       !(nm_to_abeam_of_passed() > 0.0))
     return false;
-  constexpr double kDecelKtPerS = 1.0, kMarginNm = 1.0;
-  double slower = fpl_active[p].spd_constraint - fpl_active[a].spd_constraint;
-  if (!(fpl_active[a].spd_constraint > 0.0) || !(slower > 0.0)) return true;
-  return dist_to_active_wpt > slower / kDecelKtPerS * ground_speed / 3600.0 + kMarginNm;
+  if (!(fpl_active[a].spd_constraint > 0.0) || !(fpl_active[p].spd_constraint > fpl_active[a].spd_constraint)) return true;
+  return dist_to_active_wpt > slowing_nm(fpl_active[p].spd_constraint, fpl_active[a].spd_constraint);
 }
 
 // The aircraft flies the missed approach: a record after the approach's runway is
@@ -626,6 +630,18 @@ void vnav_speed_update() {
   if (!active_record(i) || vnav_spd_state != 0 || vnav_on != 1 || fpl_changed_state < 3 || VnavSetSpd != 1) return;
   if (passed_speed_holds()) return;  // sent once abeam the fix passed
   const FlightPlanWpt& r = fpl_active[i];
+  // A final approach fix with no speed published is flown to at the least VNAV speed, kept
+  // to the runway, slowed for as the deceleration needs: at the descent's speed the turn
+  // onto a short final swung past it and the path down to the runway was too steep to fly.
+  if (vnav_descent_started == 1 && std::strcmp(r.role, "FAF") == 0 && !(r.spd_constraint > 0.0) &&
+      on_approach_before_runway()) {
+    const double least = envelope_least_ias(ENVELOPE_NOT_CLIMB);
+    if (dist_to_active_wpt > slowing_nm(indicated_airspeed, least)) return;
+    send_vnav_speed(least);
+    vnav_spd_state = 1;
+    note_fms_spd_set();
+    return;
+  }
   if (!(r.alt_constraint > FPL_NO_CONSTRAINT) || !(r.spd_constraint > FPL_NO_CONSTRAINT)) {
     vnav_spd_state = 1;
     note_fms_spd_set();

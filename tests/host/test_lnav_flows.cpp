@@ -718,6 +718,10 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
     std::vector<Kept> kept;
     double off_nm = 1.5;                     // farthest from the path drawn (a 100-degree turn's cut)
     std::vector<flight::Aside> aside = {};
+    // From abeam the final approach fix until LNAV ends: feet from the straight path down from
+    // its altitude to the runway's (the turn at the fix cuts some way off it), and the speed
+    // at the end; 0 unchecked.
+    double path_ft = 0.0, end_kt = 0.0;
   };
   const std::string r28l_btg =
       "click SMITHS_FMS 7\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\n"
@@ -728,8 +732,8 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
     return v;
   };
   const Case cases[] = {
-      {"Smiths R28L via BTG in the descent, FOURT 5 NM ahead", route("run 1120s"), {r28l_btg, "run 9m"},
-       {"FOURT", "BTG", "KOLSE", "RW28L"}, {kGimic, kMarty}},
+      {"Smiths R28L via BTG in the descent, FOURT 5 NM ahead", route("run 1120s"), {r28l_btg, "run 10m"},
+       {"FOURT", "BTG", "KOLSE", "RW28L"}, {kGimic, kMarty}, 1.5, {}, 500.0, 185.0},
       {"DIR INTC TOWNI with GIMIC active, 8.7 NM north of it at 7,000 ft", route("run 1347s"),
        {"type SMITHS_FMS TOWNI\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
         "run 6m"},
@@ -799,6 +803,26 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
       if (recs[i]->alt_constraint > FPL_NO_CONSTRAINT) {
         EXPECT_GT(closest[i]->alt_ft, recs[i]->alt_constraint - 100.0) << recs[i]->ident;
       }
+    }
+    if (c.path_ft > 0.0) {
+      size_t faf = 0;
+      while (faf < recs.size() && !(recs[faf] && std::strcmp(recs[faf]->role, "FAF") == 0)) ++faf;
+      ASSERT_LT(faf + 1, recs.size());
+      ASSERT_NE(closest[faf], nullptr);
+      const FlightPlanWpt &fix = *recs[faf], &rwy = *recs.back();
+      const double span = nm(fix.lat, fix.lon, rwy.lat, rwy.lon);
+      double worst = 0.0;
+      const TrackRow* end = nullptr;
+      for (const TrackRow& r : rows) {
+        if (r.t < closest[faf]->t) continue;
+        if (r.lnav != 1) break;
+        end = &r;
+        const double to_go = nm(r.lat, r.lon, rwy.lat, rwy.lon) / span;
+        worst = std::max(worst, std::fabs(r.alt_ft - rwy.alt_constraint - (fix.alt_constraint - rwy.alt_constraint) * to_go));
+      }
+      ASSERT_NE(end, nullptr);
+      EXPECT_LT(worst, c.path_ft) << "off the path down from " << fix.ident;
+      EXPECT_LT(end->ias_kt, c.end_kt) << "at LNAV's end, " << nm(end->lat, end->lon, rwy.lat, rwy.lon) << " NM out";
     }
   }
 }
