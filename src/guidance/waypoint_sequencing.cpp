@@ -106,6 +106,21 @@ double reach_distance(int i, bool fly_by = false) {
   return std::max(kFloorNm, turn_radius_nm() * std::tan(a / 2.0 * kRad));
 }
 
+// The missed approach's holding point reached with LNAV and no change waiting: a hold is
+// placed at it on the course of the leg into it, and flown (LNAV went on past it to the
+// airport, or ended there).
+bool hold_at_holding_point(int i) {
+  const FlightPlanWpt& r = fpl_active[i];
+  if (lnav_on != 1 || std::strcmp(r.role, "HP") != 0 || !fpl_procedure_segment(r.segment) || r.hold_number != 0 ||
+      fpl_changed_state != 3 || i > fpl_edit_last || fpl_edit[i].lat != r.lat || fpl_edit[i].lon != r.lon)
+    return false;
+  if (add_hold(i, 0) == 0) return false;
+  commit_hold_indexes();
+  save_hold_indexes();
+  sync_hold_numbers();
+  return true;
+}
+
 }  // namespace
 
 bool joining_final(double& final_course) {
@@ -269,6 +284,7 @@ void sequencing_step() {
   if (!active_record(i) || is_disco(i)) return;
   if (!(dist_to_active_wpt < wpt_change_dist) || !(lnav_on == 1 || SequenceFPlanWpts == 1)) return;
   if (hold_being_flown() && hold_exit_state != 4) return;
+  if (hold_at_holding_point(i)) return;
   constraint_speed_done = 0;
   if (hold_exit_state == 4) hold_exit_state = 0;
   // The end of the route (the last record, or the runway before a missed approach),

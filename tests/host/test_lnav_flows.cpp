@@ -722,6 +722,7 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
     // its altitude to the runway's (the turn at the fix cuts some way off it), and the speed
     // at the end; 0 unchecked.
     double path_ft = 0.0, end_kt = 0.0;
+    double held_nm = 0.0;  // the last fix named is held to the end, never farther from it; 0 unchecked
   };
   const std::string r28l_btg =
       "click SMITHS_FMS 7\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\n"
@@ -739,6 +740,13 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
         "run 6m"},
        {"", "TOWNI", "RIVER", "RW10R"}, {kMarty}, 1.5,
        {{flight::Rule::Constraint, "known: GIMIC, skipped by the direct-to, is judged as passed low, being mended"}}},
+      // The missed approach's holding point, BTG, held after a go-around at the runway (the
+      // turn from the runway's heading onto the direct leg swings 2.7 NM off it).
+      {"Smiths DIR INTC BTG after a go-around at the runway", route("run 1585s"),
+       {"set ap_altitude 4000\nset ap_vs 1500\nrun 40s\nclick SMITHS_FMS 5\nrun 2f\ntype SMITHS_FMS BTG\n"
+        "click SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 68\nrun 2f\nclick LNAV 0\nrun 2f\nclick VNAV 0\nrun 2f",
+        "run 12m"},
+       {"", "BTG"}, {}, 3.0, {}, 0.0, 0.0, 8.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -778,6 +786,8 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
     std::vector<const TrackRow*> closest(pts.size(), nullptr);
     std::vector<double> lowest(c.kept.size(), 1e9);  // ft within 1.5 NM of each fix kept clear
     bool begun = recs.front() == nullptr, first_active = false;
+    double held = 0.0;
+    int held_rows = 0;
     for (const TrackRow& r : rows) {
       if (r.t <= at_edit.t) continue;
       if (r.lnav != 1) break;
@@ -785,6 +795,11 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
         if (recs[i] && (!closest[i] || nm(r.lat, r.lon, recs[i]->lat, recs[i]->lon) <
                                            nm(closest[i]->lat, closest[i]->lon, recs[i]->lat, recs[i]->lon)))
           closest[i] = &r;
+      if (c.held_nm > 0.0 && r.holding > 0) {
+        ++held_rows;
+        held = std::max(held, nm(r.lat, r.lon, recs.back()->lat, recs.back()->lon));
+        continue;
+      }
       first_active = first_active || (recs.front() && r.active == recs[1]->ident);
       begun = begun || (first_active && r.active != recs[1]->ident);
       if (begun && off_path(r) > off) off = off_path(r), off_t = r.t;
@@ -792,6 +807,12 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
         if (nm(r.lat, r.lon, c.kept[i].fix.lat, c.kept[i].fix.lon) < 1.5) lowest[i] = std::min(lowest[i], r.alt_ft);
     }
     EXPECT_LT(off, c.off_nm) << "off the path drawn at t " << off_t;
+    if (c.held_nm > 0.0) {
+      EXPECT_GT(held_rows, 150) << "held at " << recs.back()->ident;
+      EXPECT_LT(held, c.held_nm) << "from " << recs.back()->ident << " in its hold";
+      EXPECT_EQ(rows.back().active, recs.back()->ident);
+      EXPECT_GT(rows.back().holding, 0);
+    }
     for (size_t i = 0; i < c.kept.size(); ++i)
       EXPECT_GT(lowest[i], c.kept[i].alt_ft - 100.0) << "over " << c.kept[i].fix.ident;
     // Each approach fix passed within a fly-by turn of it, at or above its altitude.
