@@ -623,13 +623,9 @@ TEST(LnavFlows, FinalCourseIsJoinedByTheFinalApproachFix) {
       {"after EXIT HOLD at GIMIC held on 086/R, 0.5 NM out", {gimic_exit("run 930s")}, {"MARTY", "TOWNI"},
        "panel.cfg", kProcedureRoute, {}, 0.8},
       {"DIR INTC TOWNI with GIMIC active at 7,000 ft",
-       {"run 1347s\ntype SMITHS_FMS TOWNI\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n"
+       {"run 1285s\ntype SMITHS_FMS TOWNI\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n"
         "click SMITHS_FMS 68\nrun 2f\nrun 6m"},
-       {"TOWNI"},
-       "panel.cfg",
-       kProcedureRoute,
-       {{flight::Rule::OffRoute, "known: the fly-out after a direct-to the FAF, being mended"},
-        {flight::Rule::Constraint, "known: the fly-out overflies the skipped MARTY and GIMIC low, being mended"}}},
+       {"TOWNI"}},
   };
   const double k = std::cos(kRw10r.lat * kPi / 180.0);
   const double fx = (kTowni.lon - kRw10r.lon) * 60.0 * k, fy = (kTowni.lat - kRw10r.lat) * 60.0;
@@ -652,11 +648,16 @@ TEST(LnavFlows, FinalCourseIsJoinedByTheFinalApproachFix) {
     double at_faf = NAN, joined_from_threshold = 0.0, off_past = 0.0;
     size_t from = 1;
     while (from < rows.size() && rows[from].active != kTowni.ident) ++from;
+    // Arriving beside the final, already abeam TOWNI along it: TOWNI is met where the turn
+    // onto the final passes closest to it.
+    auto to_faf = [&](size_t i) { return nm(rows[i].lat, rows[i].lon, kTowni.lat, kTowni.lon); };
     for (size_t i = from; i < rows.size(); ++i) {
       double a0 = 0.0, x0 = 0.0, a = 0.0, x = 0.0;
       frame(rows[i - 1], a0, x0);
       frame(rows[i], a, x);
       if (std::isnan(at_faf) && a0 < 0.0 && a >= 0.0 && std::fabs(x) < 3.0) at_faf = x;
+      if (std::isnan(at_faf) && a0 >= 0.0 && i + 1 < rows.size() && to_faf(i) < 3.0 && to_faf(i) <= to_faf(i + 1))
+        at_faf = to_faf(i);
       if (!std::isnan(at_faf) && joined_from_threshold == 0.0 && std::fabs(x) < 0.2) joined_from_threshold = final_nm - a;
       if (!std::isnan(at_faf) && a >= 0.5 && a <= 1.5) off_past = std::max(off_past, std::fabs(x));
     }
@@ -735,11 +736,10 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
   const Case cases[] = {
       {"Smiths R28L via BTG in the descent, FOURT 5 NM ahead", route("run 1120s"), {r28l_btg, "run 10m"},
        {"FOURT", "BTG", "KOLSE", "RW28L"}, {kGimic, kMarty}, 1.5, {}, 500.0, 185.0},
-      {"DIR INTC TOWNI with GIMIC active, 8.7 NM north of it at 7,000 ft", route("run 1347s"),
+      {"DIR INTC TOWNI with GIMIC active, 8.7 NM north of it at 7,000 ft", route("run 1285s"),
        {"type SMITHS_FMS TOWNI\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
         "run 6m"},
-       {"", "TOWNI", "RIVER", "RW10R"}, {kMarty}, 1.5,
-       {{flight::Rule::Constraint, "known: GIMIC, skipped by the direct-to, is judged as passed low, being mended"}}},
+       {"", "TOWNI", "RIVER", "RW10R"}, {kMarty}},
       // The missed approach's holding point, BTG, held after a go-around at the runway (the
       // turn from the runway's heading onto the direct leg swings 2.7 NM off it).
       {"Smiths DIR INTC BTG after a go-around at the runway", route("run 1585s"),
