@@ -13,7 +13,10 @@
 // Self-framed members, each under its switch and range limit: B737 ND `nd_int_on`,
 // range <= 40; MD-11 ND `md11_nd_int_on`, <= 80; MD-80 EHSI `md80_ehsi_int_on`,
 // <= 80. The C-17 map member (no display calls it) uses map_px_per_nm as set.
-void draw_b737_nd_fixes_layer(const GaugeSurface* ctx, GfxGraphics* g);
+// The B737's labels keep clear of `route_idents` (design units about the map's centre); the
+// plan's records from `route_labelled_from` on (-1 none) are the route's to label.
+void draw_b737_nd_fixes_layer(const GaugeSurface* ctx, GfxGraphics* g, std::span<const MapTextBox> route_idents = {},
+                              int32_t route_labelled_from = -1);
 // The MD-11's labels keep clear of `route_idents` (design units about the map's centre).
 void draw_md11_nd_fixes_layer(const GaugeSurface* ctx, GfxGraphics* g, std::span<const MapTextBox> route_idents = {});
 void draw_md80_ehsi_fixes_layer(const GaugeSurface* ctx, GfxGraphics* g);

@@ -37,8 +37,10 @@ void draw_navaids(GfxGraphics* g, const PointLayerStyle& style, const PointLayer
 // Self-framed member in the scaled frame: the plan-centre reference in plan mode.
 void draw_self_framed(const GaugeSurface* ctx, GfxGraphics* g, const PointLayerStyle& style, DesignCanvas canvas,
                       double cx, double cy, double radius, double range, bool plan_mode, bool north_up,
-                      bool refresh_from_present, std::span<const MapTextBox> keep_clear = {}) {
+                      bool refresh_from_present, std::span<const MapTextBox> keep_clear = {},
+                      int32_t route_labelled_from = -1) {
   PointLayerView v = self_framed_view(g, ctx, canvas, cx, cy, range, plan_mode, north_up);
+  v.route_labelled_from = route_labelled_from;
   const std::vector<MapTextBox> clear = boxes_in_frame(keep_clear, v.f);
   v.keep_clear = clear;
   map_px_per_nm = radius / range;
@@ -49,11 +51,12 @@ void draw_self_framed(const GaugeSurface* ctx, GfxGraphics* g, const PointLayerS
 
 }  // namespace
 
-void draw_b737_nd_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g) {
+void draw_b737_nd_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g, std::span<const MapTextBox> route_idents,
+                                int32_t route_labelled_from) {
   if (nd_nav_on != 1 || !range_within(b737_nd_range, 160)) return;
   bool centred = b737_nd_mode == 6 || b737_nd_mode == 7;
   draw_self_framed(ctx, g, B737, CANVAS_B737_ND, 122, centred ? 171 : 249, b737_nd_map_radius, b737_nd_range,
-                   b737_nd_mode >= 7, b737_nd_mode == 7, true);
+                   b737_nd_mode >= 7, b737_nd_mode == 7, true, route_idents, route_labelled_from);
 }
 
 void draw_md11_nd_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g, std::span<const MapTextBox> route_idents) {

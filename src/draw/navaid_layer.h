@@ -19,7 +19,10 @@ extern int32_t du1000_vor_symbol_code;
 // mode 2; MD-80 EHSI `md80_ehsi_nav_on`, <= 160; Primus 1000 MFD
 // `p1000_show_navaids` (no range limit; restores the display scale); the C-17 map
 // member, which no display calls, has neither.
-void draw_b737_nd_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g);
+// The B737's labels keep clear of `route_idents` (design units about the map's centre); the
+// plan's records from `route_labelled_from` on (-1 none) are the route's to label.
+void draw_b737_nd_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g, std::span<const MapTextBox> route_idents = {},
+                                int32_t route_labelled_from = -1);
 // The MD-11's labels keep clear of `route_idents` (design units about the map's centre).
 void draw_md11_nd_navaids_layer(const GaugeSurface* ctx, GfxGraphics* g,
                                 std::span<const MapTextBox> route_idents = {});

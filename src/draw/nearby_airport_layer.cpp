@@ -43,7 +43,7 @@ constexpr double DU1000_GLYPH_SIZE = 17;
 // point. `f` gives the frame; map_px_per_nm is set.
 void draw_airports(GfxGraphics* g, const AirportMember& m, const LayerFrame& f, double ref_lat, double ref_lon,
                    double heading_deg, double range, double refresh_lat, double refresh_lon, double build_lat,
-                   double build_lon, std::vector<MapTextBox>* labels = nullptr, bool route_labelled = false,
+                   double build_lon, std::vector<MapTextBox>* labels = nullptr, int32_t route_labelled_from = -1,
                    std::span<const MapTextBox> keep_clear = {}) {
   LayerObjects obj(g);
   GfxFont* label_font = obj.font(FONT_ARIAL, m.label_size * f.label_scale(), GFX_FONT_BOLD);
@@ -78,7 +78,8 @@ void draw_airports(GfxGraphics* g, const AirportMember& m, const LayerFrame& f, 
     size_t chars = strnlen(r.ident, nav_ident_size);
     double lx = m.label_dx + m.label_dx_per_char * double(chars);
     double tx = wx + lx * f.kx, ty = wy + m.label_dy * f.ky;
-    if ((m.route_labelled || route_labelled) && on_active_plan(r)) continue;
+    if (m.route_labelled && on_active_plan(r)) continue;
+    if (route_labelled_from >= 0 && on_active_plan(r, route_labelled_from)) continue;
     const double size = m.label_size * f.label_scale();
     if (!text_reaches_image(g, size, tx, ty, int32_t(chars))) continue;
     draw_layer_label(g, label_font, brush, size, tx, ty, wx, wy, r.ident, m.cut_to_5, keep_clear, labels);
@@ -87,24 +88,26 @@ void draw_airports(GfxGraphics* g, const AirportMember& m, const LayerFrame& f, 
 
 void draw_self_framed(const GaugeSurface* ctx, GfxGraphics* g, const AirportMember& m, DesignCanvas canvas,
                       double cx, double cy, double radius, double range, double heading_deg, bool plan_mode,
-                      bool refresh_from_present, std::span<const MapTextBox> keep_clear = {}) {
+                      bool refresh_from_present, std::span<const MapTextBox> keep_clear = {},
+                      int32_t route_labelled_from = -1) {
   LayerFrame f = scaled_layer_frame(g, ctx, canvas, cx, cy);
   map_px_per_nm = radius / range;
   double ref_lat, ref_lon;
   plan_centre_point(plan_mode, ref_lat, ref_lon);
   double rlat = refresh_from_present ? present_lat : ref_lat;
   double rlon = refresh_from_present ? present_lon : ref_lon;
-  draw_airports(g, m, f, ref_lat, ref_lon, heading_deg, range, rlat, rlon, rlat, rlon, nullptr, false,
+  draw_airports(g, m, f, ref_lat, ref_lon, heading_deg, range, rlat, rlon, rlat, rlon, nullptr, route_labelled_from,
                 boxes_in_frame(keep_clear, f));
 }
 
 }  // namespace
 
-void draw_b737_nd_airports_layer(const GaugeSurface* ctx, GfxGraphics* g) {
+void draw_b737_nd_airports_layer(const GaugeSurface* ctx, GfxGraphics* g, std::span<const MapTextBox> route_idents,
+                                 int32_t route_labelled_from) {
   if (nd_apt_on != 1 || !range_within(b737_nd_range, 160)) return;
   bool centred = b737_nd_mode == 6 || b737_nd_mode == 7;
   draw_self_framed(ctx, g, B737, CANVAS_B737_ND, 122, centred ? 171 : 249, b737_nd_map_radius, b737_nd_range,
-                   b737_nd_mode == 7 ? 0.0 : map_heading, b737_nd_mode >= 7, true);
+                   b737_nd_mode == 7 ? 0.0 : map_heading, b737_nd_mode >= 7, true, route_idents, route_labelled_from);
 }
 
 void draw_md11_nd_airports_layer(const GaugeSurface* ctx, GfxGraphics* g, std::span<const MapTextBox> route_idents) {
@@ -142,7 +145,7 @@ void draw_du1000_ehsi_airports_layer(GfxGraphics* g, double ref_lat, double ref_
   f.ky = ky;
   f.ok = true;
   draw_airports(g, DU1000, f, ref_lat, ref_lon, heading_deg, range_nm, ref_lat, ref_lon, ref_lat, ref_lon, nullptr,
-                false, keep_clear);
+                -1, keep_clear);
 }
 
 void draw_c17_mfd_airports_layer(const GaugeSurface*, GfxGraphics* g, double kx, double ky, double ref_lat,
@@ -154,7 +157,7 @@ void draw_c17_mfd_airports_layer(const GaugeSurface*, GfxGraphics* g, double kx,
   f.ky = ky;
   f.ok = true;
   draw_airports(g, C17, f, ref_lat, ref_lon, heading_deg, c17_mfd_range, ref_lat, ref_lon, present_lat, present_lon,
-                labels, route_labelled, keep_clear);
+                labels, route_labelled ? 0 : -1, keep_clear);
 }
 
 void draw_proline4_mfd_airports_layer(const GaugeSurface* size, GfxGraphics* g, double ref_lat, double ref_lon,
@@ -163,5 +166,5 @@ void draw_proline4_mfd_airports_layer(const GaugeSurface* size, GfxGraphics* g, 
   LayerFrame f = image_size_frame(size, CANVAS_PROLINE4_MFD);
   double heading_deg = proline4_mfd_format == 2 ? 0.0 : map_heading;
   draw_airports(g, PROLINE4, f, ref_lat, ref_lon, heading_deg, proline4_mfd_range, ref_lat, ref_lon, ref_lat, ref_lon,
-                nullptr, false, keep_clear);
+                nullptr, -1, keep_clear);
 }

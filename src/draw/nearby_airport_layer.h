@@ -19,7 +19,10 @@ constexpr double AIRPORT_MARGIN_WIDE_NM = 50.0;
 // is within the limit: B737 ND `nd_apt_on`, range <= 160; MD-11 ND
 // `md11_nd_apt_on`, <= 160; MD-80 EHSI `md80_ehsi_apt_on`, <= 160; Primus 1000
 // MFD `p1000_show_airports`, <= 80 (the Primus member restores the display scale).
-void draw_b737_nd_airports_layer(const GaugeSurface* ctx, GfxGraphics* g);
+// The B737's labels keep clear of `route_idents` (design units about the map's centre); the
+// plan's records from `route_labelled_from` on (-1 none) are the route's to label.
+void draw_b737_nd_airports_layer(const GaugeSurface* ctx, GfxGraphics* g, std::span<const MapTextBox> route_idents = {},
+                                 int32_t route_labelled_from = -1);
 // The MD-11's labels keep clear of `route_idents` (design units about the map's centre).
 void draw_md11_nd_airports_layer(const GaugeSurface* ctx, GfxGraphics* g,
                                  std::span<const MapTextBox> route_idents = {});

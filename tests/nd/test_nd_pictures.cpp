@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,7 @@
 #include "navdb/navdb_load.h"
 #include "platform/gfx/gfx_internal.h"
 #include "platform/gfx/gfx_recording.h"
+#include "tests/common/map_label_layout.h"
 #include "tests/common/sample_flight.h"
 
 namespace fs = std::filesystem;
@@ -81,7 +83,7 @@ class NdPictures : public ::testing::Test {
   }
   // Draws the three displays and writes them as NAME_<display>.png; returns the
   // B737 ND's texts.
-  std::vector<std::string> shots(const std::string& name) {
+  std::vector<std::string> shots(const std::string& name, bool check_labels = true) {
     std::vector<std::string> b737_texts;
     for (const Display& d : DISPLAYS) {
       simhost::PlacedGauge* g = host.find_gauge(d.gauge);
@@ -92,10 +94,30 @@ class NdPictures : public ::testing::Test {
       if (GfxRecording* r = gfx_recording_of(img)) r->clear();
       d.draw(&g->header, img, img->width, img->height, 1);
       if (GfxRecording* r = gfx_recording_of(img); r && d.draw == hw_b737_nd_draw_gauge) b737_texts = r->texts();
+      if (const GfxRecording* r = gfx_recording_of(img); r && check_labels)
+        for (const std::string& f : map_label_layout::faults(*r, map_rules(d)))
+          ADD_FAILURE() << name << " " << d.gauge << ": " << f;
       std::string error;
       EXPECT_TRUE(host.write_png(d.gauge, out + "/" + name + "_" + d.gauge + ".png", &error)) << error;
     }
     return b737_texts;
+  }
+  // The one map-label rule on a display: the route's idents win their places, no marker's
+  // label on a label, no fix labelled twice; the B737's compass figures are its scale, the
+  // MD-11's and MD-80's are drawn under the map.
+  static map_label_layout::Rules map_rules(const Display& d) {
+    map_label_layout::Rules r;
+    r.markers_off_every_ident = r.route_idents_win = true;
+    r.twice_within_ems = 2;
+    // The B737's map labels the route from the fix before the active one (all of it in plan mode).
+    const bool from_active = d.draw == hw_b737_nd_draw_gauge && b737_nd_mode != 7;
+    for (int32_t i = from_active ? std::max(fpl_active_index - 1, 0) : 0; i <= fpl_active_last && i < FPL_MAX_LAST; ++i)
+      r.route_idents.insert(fpl_active[i].ident);
+    for (int d10 = 0; d10 < 36; ++d10) {
+      if (d.draw == hw_b737_nd_draw_gauge && d10 % 3 == 0) r.scale_texts.insert(std::to_string(d10));
+      if (d.draw != hw_b737_nd_draw_gauge) r.under_map_texts.insert((d10 < 10 ? "0" : "") + std::to_string(d10));
+    }
+    return r;
   }
   static bool has(const std::vector<std::string>& texts, const std::string& t) {
     for (const std::string& x : texts)
@@ -150,6 +172,10 @@ TEST_F(NdPictures, SampleRouteClimbTopOfDescentApproachAndPlan) {
   auto approach = shots("approach");
   EXPECT_TRUE(has(approach, "GS"));
 
+  // The B737's centred map; the others as they were.
+  b737_nd_mode = 6;
+  shots("centred");
+
   b737_nd_mode = 7;
   md11_nd_mode = 2;
   md11_nd_map_radius = 94;
@@ -177,7 +203,7 @@ TEST_F(NdPictures, DensePointWithEveryMapLayerDrawsItsLabelsInsideTheMapClip) {
   for (double range : {40.0, 160.0}) {
     b737_nd_range = md11_nd_range = md80_ehsi_range = range;
     frame();
-    shots("dense_" + std::to_string(int(range)));
+    shots("dense_" + std::to_string(int(range)), false);
     for (const char* gauge : {"HW_B737_ND", "HW_MD11_ND"}) {
       int32_t map_texts = 0;  // all before the first clip removal, under the map clip
       for (const GfxRecord& r : gfx_recording_of(host.find_gauge(gauge)->drawn_image())->records) {

@@ -161,7 +161,7 @@ const std::set<std::string> kMarkersOnlyOnScales = {"C17_MFD", "PROLINE4_MFD"};
 
 // Map displays whose route idents are not yet held clear of the layers' labels and of each
 // other: a map's items stand where the map puts them there.
-const std::set<std::string> kRouteIdentsNotYetClear = {"P1000_MFD", "HW_B737_ND"};
+const std::set<std::string> kRouteIdentsNotYetClear = {"P1000_MFD"};
 // Map displays whose markers' labels are not yet held clear of the layers' labels, and whose
 // layers label the route's fixes again (the Primus 1000 MFD).
 const std::set<std::string> kMarkersNotYetClear = {"P1000_MFD"};

@@ -1,4 +1,5 @@
 // B737 ND draw dispatcher: canvas, blanking, mode geometry, layer gates and order.
+#include <algorithm>
 #include <cmath>
 
 #include "draw/nd_common.h"
@@ -44,7 +45,10 @@ void draw_map_layers(GaugeSurface* ctx, GfxGraphics* g, int32_t draw_mode) {
     draw_runway_layer(g, b737_nd_map_radius, 122, b737_nd_center_y, range);
   }
   nd_trace("route");
-  b737_nd_route_overlay_draw(ctx, g);
+  // The layers' labels give way to the route's idents, and leave the records it labels to it.
+  const PlacedIdents idents = b737_nd_route_overlay_draw(ctx, g);
+  const int32_t labelled_from =
+      idents.index.empty() ? -1 : *std::min_element(idents.index.begin(), idents.index.end());
   if (fix_info_in_use()) {
     nd_trace("fix_info");
     draw_b737_nd_fix_info_layer(ctx, g);
@@ -55,15 +59,15 @@ void draw_map_layers(GaugeSurface* ctx, GfxGraphics* g, int32_t draw_mode) {
   }
   if (nd_nav_on == 1 && range <= 160) {
     nd_trace("navaids");
-    draw_b737_nd_navaids_layer(ctx, g);
+    draw_b737_nd_navaids_layer(ctx, g, idents.box, labelled_from);
   }
   if (nd_apt_on == 1 && range <= 160) {
     nd_trace("airports");
-    draw_b737_nd_airports_layer(ctx, g);
+    draw_b737_nd_airports_layer(ctx, g, idents.box, labelled_from);
   }
   if (nd_int_on == 1 && range <= 40 && draw_mode != 3) {
     nd_trace("fixes");
-    draw_b737_nd_fixes_layer(ctx, g);
+    draw_b737_nd_fixes_layer(ctx, g, idents.box, labelled_from);
   }
   if (first_hold_on_active_plan() && mode < 7) {
     nd_trace("hold");

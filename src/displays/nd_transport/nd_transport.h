@@ -58,7 +58,8 @@ void b737_nd_text_draw(const GaugeSurface* ctx, GfxGraphics* g);
 // flown with a plan in the arc and map modes: its box (x, y, w, h) on the B737 ND canvas.
 constexpr double B737_VDEV_BOX[4] = {218, 185, 25, 90};
 bool b737_nd_deviation_scale_shown();
-void b737_nd_route_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g);
+// The route's idents it drew go back, in design units about the map's centre.
+PlacedIdents b737_nd_route_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g);
 void b737_nd_mod_route_draw(const GaugeSurface* ctx, GfxGraphics* g);
 // Its C-17 MFD twin on the 246 x 241 canvas, by `c17_mfd_mode` (no display calls it):
 // dashed 0xFF18C2E7, symbols at `c17_mfd_range`, the scale the previous layer left.

@@ -54,7 +54,7 @@ void draw_nd_range_arcs(GfxGraphics* g, const GfxPen* pen) {
   draw_arc_d(g, pen, -162, -162, 325, 325, 180, 180);
 }
 
-void b737_nd_route_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g) {
+PlacedIdents b737_nd_route_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g) {
   LayerObjects o(g);
   GfxFont* font = o.font(FONT_ZUDUZ, 12, GFX_FONT_BOLD);
   GfxPen* magenta = o.pen(COLOUR_MAGENTA, 2);
@@ -80,7 +80,7 @@ void b737_nd_route_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g) {
   };
 
   const bool plan = fpl_valid_index(fpl_active_index, fpl_active_last);
-  std::vector<MapTextBox> idents;  // the route's idents as drawn, kept clear by the markers' labels
+  PlacedIdents idents;  // the route's idents as drawn, kept clear by the markers' and layers' labels
   if (plan) {
     b737_runways(g, v, o, font);
 
@@ -95,6 +95,7 @@ void b737_nd_route_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g) {
           route_point(v, act.lat, act.lon, ax, ay)) {
         GfxBrush* yellow = o.brush(COLOUR_YELLOW);
         draw_text(g, font, yellow, px + 7, py - 7, ND_TEXT_CAPACITY, dct ? "DCT" : prev.ident);
+        if (!dct) idents.place(g, font, 12, px + 7, py - 7, px, py, fpl_active_index - 1, prev);
         draw_map_symbol(g, px, py - 6, SYMBOL_STAR, -99, 1, 1, 5, b737_nd_range);
         draw_line_d(g, o.pen(COLOUR_YELLOW, 2, GFX_DASH_DASH), px, py, ax, ay);
       }
@@ -112,8 +113,9 @@ void b737_nd_route_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g) {
       }
       if (repeats_active_fix(s.index)) return;
       const double w = text_width(g, font, ND_TEXT_CAPACITY, s.w.ident), lx = label_x(x, y, w);
-      draw_text(g, font, active ? magenta_brush : white, lx, y - 7, ND_TEXT_CAPACITY, s.w.ident);
-      idents.push_back({lx, y - 7, lx + w, y + 5});
+      if (idents.place(g, font, 12, lx, y - 7, x, y, s.index, s.w))
+        draw_text(g, font, active ? magenta_brush : white, idents.box.back().x0, idents.box.back().y0,
+                  ND_TEXT_CAPACITY, s.w.ident);
       draw_map_symbol(g, x, y - 6, SYMBOL_STAR, -99, 1, 1, active ? 4 : 0, b737_nd_range);
     });
   }
@@ -125,9 +127,10 @@ void b737_nd_route_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g) {
                          [&](double x, double y, const char* ident) {
                            return label_x(x, y, text_width(g, font, ND_TEXT_CAPACITY, ident)) < x;
                          },
-                         idents);
+                         idents.box);
   if (loaded_rwy_index != -999 && mode != 7)
     draw_runway_centerline_layer(g, b737_nd_map_radius, 0, 0, b737_nd_range, 1, 1);
+  return idents;
 }
 
 namespace {
