@@ -245,6 +245,25 @@ double descent_floor() {
 }
 
 
+// The altitude kept in cruise: the level flown, or, the level lowered below a constraint
+// still ahead (the fix just sequenced until abeam it, else the next one), that constraint
+// until its fix: it is flown as it stands, then the lower level; never above the aircraft.
+double cruise_floor() {
+  const double level = vnav_level_alt();
+  double alt = FPL_NO_CONSTRAINT;
+  if (dist_to_abeam_passed() > 0.0) {
+    alt = fpl_active[fpl_active_index - 1].alt_constraint;
+  } else {
+    for (int i = fpl_active_index, end = profile_end_index(); active_record(i) && i <= end; ++i)
+      if (has_alt_constraint(i)) {
+        alt = fpl_active[i].alt_constraint;
+        break;
+      }
+  }
+  if (!(alt > level)) return level;
+  return std::min(alt, std::max(present_level(), level));
+}
+
 // The altitude the climb stops at for now: the constraint of the fix just sequenced until
 // abeam it, else the next constraint ahead on the climb: not below the aircraft (one below
 // is met by the descent), reached before the level at the least VNAV climb rate and before
@@ -473,6 +492,7 @@ void vnav_vs_update() {
   double limit = descending  ? std::max(descent_floor(), radio_floor())
                  : stopped   ? vnav_held_alt
                  : toc_reached == 0 ? climb_cap()
+                 : tod_reached == 0 ? cruise_floor()
                                     : FPL_NO_CONSTRAINT;
   if (limit != vnav_limit_alt) {
     vnav_limit_alt = limit;
@@ -488,7 +508,7 @@ void vnav_vs_update() {
     if (VnavSetAlts == 1) {
       double alt = vnav_target_alt;
       if (stopped) alt = vnav_held_alt;
-      else if (toc_reached == 1 && tod_reached == 0) alt = vnav_level_alt();
+      else if (toc_reached == 1 && tod_reached == 0) alt = limit;
       else if (descending) alt = path_wait ? vnav_path_wait_alt : descent_stop();
       else if (limit > FPL_NO_CONSTRAINT) alt = std::min(std::max(alt, vnav_level_alt()), limit);
       // The same altitude again is not sent: a pilot's change stands until VNAV's changes.
@@ -504,7 +524,7 @@ void vnav_vs_update() {
   if (toc_reached == 1 && tod_reached == 0) {
     // A lower cruise level is descended to at the least descent rate, once the autopilot's
     // altitude is below the aircraft too: a V/S never points away from it.
-    if (indicated_altitude - vnav_level_alt() >= 150.0 && ap_altitude < indicated_altitude) {
+    if (indicated_altitude - limit >= 150.0 && ap_altitude < indicated_altitude) {
       vnav_vs_cmd = -static_cast<int32_t>(hundreds(MinVnavDescRate));
       if (vnav_vs_cmd != vnav_vs_sent && vnav_vs_cmd < 0) {
         send_key(KEY_AP_VS_SET, vnav_vs_cmd);

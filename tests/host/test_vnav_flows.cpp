@@ -500,10 +500,9 @@ TEST(VnavFlows, ACruiseLevelEnteredInFlightIsFlown) {
       {"GNS-XLS, the approach put in at 8,300 ft with CARRO active",
        {"gate_16l.txt", "set frame_rate 18\nrun 2s", route_without_approach, "set frame_rate 4", "takeoff.txt", "run 4m",
         "set frame_rate 18\nclick GNSXLS 0\nrun 1f\nclick GNSXLS 2\nrun 1f\n" + approach + "set frame_rate 4",
-        "run 20m"},
+        "run 21m"},
        arrival,
-       19000.0,
-       {{flight::Rule::Constraint, "known: TOWNI crossed 585 ft high after the GNS-XLS approach change, being mended"}}},
+       19000.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

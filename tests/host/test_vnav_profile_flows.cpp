@@ -253,7 +253,6 @@ TEST(VnavProfileFlows, TheRequiredRateIsWhatTheFixNeeds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Flight f("gnsxls_panel.cfg");
-    f.set_aside(flight::Rule::Constraint, "known: DUBYA's AT 17000 above the lowered cruise level, being mended");
     ASSERT_TRUE(f.fly(c.script)) << f.error;
     int checked = 0;
     for (int i = 0; i < c.samples; ++i) {
