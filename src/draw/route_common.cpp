@@ -36,6 +36,18 @@ bool PlacedIdents::place(GfxGraphics* g, const GfxFont* font, double size, doubl
   return true;
 }
 
+void PlacedIdents::keep_clear(const std::vector<MapTextBox>& boxes) {
+  index.insert(index.end(), boxes.size(), -1);
+  box.insert(box.end(), boxes.begin(), boxes.end());
+}
+
+int32_t PlacedIdents::first() const {
+  int32_t f = -1;
+  for (int32_t i : index)
+    if (i >= 0 && (f < 0 || i < f)) f = i;
+  return f;
+}
+
 const MapTextBox* PlacedIdents::of(int32_t i) const {
   for (size_t k = 0; k < index.size(); ++k)
     if (index[k] == i) return &box[k];

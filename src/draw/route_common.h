@@ -37,6 +37,10 @@ struct PlacedIdents {
              const FlightPlanWpt& w);
   // The box of record `i`'s ident, or null where it has none.
   const MapTextBox* of(int32_t i) const;
+  // Boxes the idents keep clear of too (a scale's figures), kept as boxes of no record (-1).
+  void keep_clear(const std::vector<MapTextBox>& boxes);
+  // The first record with an ident placed (-1 none).
+  int32_t first() const;
 };
 
 // A record of the active plan other than the active waypoint at the active waypoint's fix

@@ -8,6 +8,7 @@
 #include "guidance/settings.h"
 #include "navdb/navdb.h"
 #include "nd_scene.h"
+#include "tests/common/map_label_layout.h"
 
 using namespace nd_test;
 
@@ -273,6 +274,52 @@ TEST_F(B737Route, IdentsStandClearOfTheDeviationScale) {
     }
   }
   vnav_descent_started = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// In the centred and plan modes the heading figures are drawn over the map, each on its cell
+// wiped first: a route ident near one stands clear of the cell (beside its star), never cut
+// by it. The active fix is moved through each figure's place.
+TEST_F(B737Route, IdentsStandClearOfTheHeadingFigures) {
+  struct Row {
+    int32_t mode;
+    double course;           // of the active fix from the aircraft (heading north, 40 NM)
+    double from_nm, to_nm;   // the distances it is moved through, a mile at a time
+  };
+  const Row rows[] = {{6, 24, 30, 38}, {6, 84, 30, 38}, {6, 324, 30, 38}, {7, 354, 40, 52}, {7, 24, 40, 52}};
+  map_label_layout::Rules rules;
+  rules.active_ident = "KBBB";
+  rules.route_idents = {"KAAA", "FOURT", "KBBB"};
+  for (int d = 0; d < 36; d += 3) rules.scale_texts.insert(std::to_string(d));
+  for (const Row& row : rows) {
+    b737_nd_mode = row.mode;
+    int drawn = 0, places = 0;
+    for (double dist = row.from_nm; dist <= row.to_nm; dist += 1, ++places) {
+      set_active_plan({"KAAA", "FOURT", "KBBB"}, 2, LAT, LON);
+      // The plan map is centred on FOURT, at the aircraft.
+      fpl_active[1].lat = LAT, fpl_active[1].lon = LON;
+      plan_center_index = 1;
+      point_from(LAT, LON, row.course, dist, fpl_active[2].lat, fpl_active[2].lon);
+      s.draw();
+      for (const std::string& f : map_label_layout::faults(s.rec(), rules))
+        ADD_FAILURE() << "mode " << row.mode << " course " << row.course << " at " << dist << " NM: " << f;
+      // The figure's wiped cell would cut the ident: their inks do not meet.
+      for (const GfxTextItem& t : s.rec().text_items())
+        for (const GfxTextItem& u : s.rec().text_items())
+          if (t.text == "KBBB" && rules.scale_texts.count(u.text)) {
+            EXPECT_LE(text_layout::depth({t.ink.x, t.ink.y, t.ink.x + t.ink.width, t.ink.y + t.ink.height},
+                                         {u.ink.x, u.ink.y, u.ink.x + u.ink.width, u.ink.y + u.ink.height}),
+                      text_layout::kDepth)
+                << "mode " << row.mode << " course " << row.course << " at " << dist << " NM: under " << u.text;
+          }
+      drawn += s.rec().has_text("KBBB");
+    }
+    EXPECT_GT(drawn, places / 2) << "mode " << row.mode << " course " << row.course;
+  }
+  plan_center_index = 0;
 }
 
 }  // namespace

@@ -100,6 +100,35 @@ void arc_figure(GfxGraphics* g, const GfxFont* font, const GfxBrush* brush, cons
 
 }  // namespace
 
+std::vector<MapTextBox> b737_nd_figure_cells(GfxGraphics* g, double origin_y) {
+  std::vector<MapTextBox> out;
+  const int32_t mode = b737_nd_mode;
+  if (mode != 6 && mode != 7) return out;
+  LayerObjects o(g);
+  GfxFont* font12 = o.font(FONT_ARIAL, 12, GFX_FONT_BOLD);
+  // As b737_nd_arc_draw draws them: the centred rose's figures 100 above its centre at
+  // (122, 171), the arc's 207 above (122, 249) within 55 degrees of the heading.
+  const bool rose = mode == 6;
+  const double cy = rose ? 171 : 249, up = rose ? 100 : 207;
+  for (int32_t d = 0; d < 360; d += 30) {
+    const double r = std::remainder(d - heading, 360.0);
+    if (!rose && !(std::fabs(r) < 55)) continue;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", d / 10);
+    const double x = d / 10 < 10 ? (rose ? -5 : -7) : -9;
+    const double w = text_width(g, font12, ND_TEXT_CAPACITY, text) + 2;
+    const double c = std::cos(r * M_PI / 180), s = std::sin(r * M_PI / 180);
+    MapTextBox b{1e9, 1e9, -1e9, -1e9};
+    for (double px : {x - 1, x - 1 + w})
+      for (double py : {-up + 1, -up + 12}) {
+        const double tx = px * c - py * s, ty = px * s + py * c + cy - origin_y;
+        b = {std::min(b.x0, tx), std::min(b.y0, ty), std::max(b.x1, tx), std::max(b.y1, ty)};
+      }
+    out.push_back(b);
+  }
+  return out;
+}
+
 void b737_nd_compass_draw(const GaugeSurface* ctx, GfxGraphics* g) {
   B737Objects k(g);
   GfxFont* font12 = k.o.font(FONT_ARIAL, 12, GFX_FONT_BOLD);

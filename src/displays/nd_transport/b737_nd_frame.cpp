@@ -1,5 +1,4 @@
 // B737 ND draw dispatcher: canvas, blanking, mode geometry, layer gates and order.
-#include <algorithm>
 #include <cmath>
 
 #include "draw/nd_common.h"
@@ -47,8 +46,7 @@ void draw_map_layers(GaugeSurface* ctx, GfxGraphics* g, int32_t draw_mode) {
   nd_trace("route");
   // The layers' labels give way to the route's idents, and leave the records it labels to it.
   const PlacedIdents idents = b737_nd_route_overlay_draw(ctx, g);
-  const int32_t labelled_from =
-      idents.index.empty() ? -1 : *std::min_element(idents.index.begin(), idents.index.end());
+  const int32_t labelled_from = idents.first();
   if (fix_info_in_use()) {
     nd_trace("fix_info");
     draw_b737_nd_fix_info_layer(ctx, g);

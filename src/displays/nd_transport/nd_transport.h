@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "draw/gauge_surface.h"
 #include "draw/nd_common.h"
@@ -39,6 +40,10 @@ void md80_ehsi_draw(GaugeSurface* ctx, DeviceContext dc, int32_t width, int32_t 
 
 void b737_nd_compass_draw(const GaugeSurface* ctx, GfxGraphics* g);
 void b737_nd_arc_draw(const GaugeSurface* ctx, GfxGraphics* g);
+// The boxes about the heading figures' cells (each turned with its figure) of the centred
+// rose (mode 6) and the plan mode's arc (mode 7), in design units about (122, origin_y); none
+// in the other modes. The route's idents keep clear of them.
+std::vector<MapTextBox> b737_nd_figure_cells(GfxGraphics* g, double origin_y);
 void b737_nd_vor_course_draw(const GaugeSurface* ctx, GfxGraphics* g);
 // Its C-17 MFD twin, which no display draws: the 246 x 241 canvas, `c17_mfd_mode` and
 // `c17_mfd_range`, the course line in 0xFF00FA00, the side by `heading_diff_side`.

@@ -81,6 +81,7 @@ PlacedIdents b737_nd_route_overlay_draw(const GaugeSurface* ctx, GfxGraphics* g)
 
   const bool plan = fpl_valid_index(fpl_active_index, fpl_active_last);
   PlacedIdents idents;  // the route's idents as drawn, kept clear by the markers' and layers' labels
+  idents.keep_clear(b737_nd_figure_cells(g, oy));
   if (plan) {
     b737_runways(g, v, o, font);
 
