@@ -218,19 +218,30 @@ TEST(LnavFlows, AFixActivatedOnTheLegsPageIsFlownToFromTheAircraft) {
 }
 
 // A procedure inserted into the active plan on the GNS-XLS in the climb, CARRO being flown:
-// CARRO stays the active waypoint and the aircraft flies on, never back to ALKIS.
+// CARRO stays the active waypoint and the aircraft flies on, never back to ALKIS. The
+// approach put in again while a DIRECT record of two direct-tos is flown (the new approach
+// has none): the fix after it, RIVER, is flown to, not the plan's first.
 TEST(LnavFlows, ProcedureInsertedInFlightKeepsTheActiveWaypoint) {
   constexpr Fix kAlkis{"ALKIS", 47.576, -122.421};
   const std::string fpl = "click GNSXLS 0\nrun 2f\nclick GNSXLS 2\nrun 2f\n";
+  const std::string i10r_helns =
+      fpl + "click GNSXLS 9\nrun 2f\nclick GNSXLS 9\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 10\nrun 2f\n"
+            "type GNSXLS KPDX\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 7\nrun 2f\n"
+            "click GNSXLS 22\nrun 2f\nclick GNSXLS 7\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f";
+  // DIRECT-TO the row on R1: RIVER, then the DIRECT record the first one left there.
+  const std::string direct_r1 = "click GNSXLS 17\nrun 1f\nclick GNSXLS 10\nrun 1f\nclick GNSXLS 22\nrun 2f\n";
   struct Case {
     const char* name;
-    std::string insertion;  // from the FPL page
+    std::string insertion;      // from the FPL page
+    std::string before = "";    // flown before it
+    const char* flown = "CARRO";  // the active waypoint then
+    const char* kept = "CARRO";   // and after it
   };
   const Case cases[] = {
-      {"APPROACH I10R via HELNS",
-       fpl + "click GNSXLS 9\nrun 2f\nclick GNSXLS 9\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 10\nrun 2f\n"
-             "type GNSXLS KPDX\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 7\nrun 2f\n"
-             "click GNSXLS 22\nrun 2f\nclick GNSXLS 7\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f"},
+      {"APPROACH I10R via HELNS", i10r_helns},
+      {"APPROACH I10R via HELNS again, a DIRECT record flown", i10r_helns,
+       direct_r1 + "run 30s\nclick GNSXLS 0\nrun 2f\n" + direct_r1 + "run 4s",
+       "DIRECT", "RIVER"},
       {"DEPARTURE ALKI1.OLM off 16L",
        fpl + "click GNSXLS 8\nrun 2f\nclick GNSXLS 8\nrun 2f\nclick GNSXLS 22\nrun 2f\ntype GNSXLS KSEA\nrun 2f\n"
              "click GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\n"
@@ -240,10 +251,10 @@ TEST(LnavFlows, ProcedureInsertedInFlightKeepsTheActiveWaypoint) {
     SCOPED_TRACE(c.name);
     Flight f("gnsxls_panel.cfg");
     std::vector<std::string> script = kProcedureRoute;
-    script.push_back("run 100s");
+    script.push_back("run 100s\n" + c.before);
     ASSERT_TRUE(f.fly(script)) << f.error;
     const TrackRow before = f.rows().back();
-    ASSERT_EQ(before.active, "CARRO");
+    ASSERT_EQ(before.active, c.flown);
     ASSERT_TRUE(f.fly({c.insertion, "run 3m"})) << f.error;
     double from_alkis = nm(before.lat, before.lon, kAlkis.lat, kAlkis.lon), closest = from_alkis;
     std::string active_after;
@@ -252,7 +263,7 @@ TEST(LnavFlows, ProcedureInsertedInFlightKeepsTheActiveWaypoint) {
       if (active_after.empty()) active_after = r.active;
       closest = std::min(closest, nm(r.lat, r.lon, kAlkis.lat, kAlkis.lon));
     }
-    EXPECT_EQ(active_after, "CARRO");
+    EXPECT_EQ(active_after, c.kept);
     EXPECT_GT(closest, from_alkis - 0.5) << "ALKIS " << from_alkis << " NM away at the insertion";
   }
 }

@@ -6,8 +6,10 @@
 //
 // Line keys read here: R1 (6) 1 airport typed, 2 runway list; R2 (7) 1 row-2 list,
 // 2 row-3 list; L3 (3) 1 the next L3 press picks slot 2; L5 (5) 1 "SELECT?" shown.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cdu/gnsxls/gnsxls.h"
 #include "flightplan/flight_plan.h"
@@ -64,15 +66,25 @@ bool take_airport(int slot, std::string& field, int32_t return_page) {
   return true;
 }
 
-// After a procedure goes into the active plan the fix flown before (`before`, `flown` when
-// there was one) stays active while the plan still has it: an insertion never sends the
-// aircraft back. Otherwise, and on the ground where the plan is being built, the plan's
-// first leg is flown from the aircraft.
-void fly_on_after_insertion(bool flown, const FlightPlanWpt& before) {
+// The fix flown and the ones after it, before a procedure goes into the active plan; none
+// on the ground.
+std::vector<FlightPlanWpt> fixes_ahead() {
+  FlightPlanWpt flown{};
+  if (!fpl_fix_flown(flown)) return {};
+  return {fpl_active + fpl_active_index, fpl_active + std::min(fpl_active_last, FPL_MAX_LAST) + 1};
+}
+
+// After a procedure goes into the active plan the fix flown before stays active while the
+// plan still has it, else the first fix after it that the plan still has is flown to from
+// the aircraft: an insertion never sends the aircraft back. Without either, and on the
+// ground where the plan is being built, the plan's first leg is flown from the aircraft.
+void fly_on_after_insertion(const std::vector<FlightPlanWpt>& ahead) {
   gnsxls_active_fpl_page = 1;
-  const int keep = flown ? fpl_record_of_fix(fpl_active, fpl_active_last, before, fpl_active_index) : 0;
-  if (keep >= 1) {
+  for (size_t n = 0; n < ahead.size(); ++n) {
+    const int keep = fpl_record_of_fix(fpl_active, fpl_active_last, ahead[n], fpl_active_index);
+    if (keep < 1) continue;
     fpl_active_index = keep;
+    if (n > 0) return gnsxls_fly_active_from_aircraft();
     active_wpt_lat = fpl_active[keep].lat;
     active_wpt_lon = fpl_active[keep].lon;
     return;
@@ -91,12 +103,11 @@ void approach_preview() {
 
 void insert_departure() {
   bool active = gnsxls_list_mode == 1;
-  FlightPlanWpt before{};
-  const bool flown = fpl_fix_flown(before);
+  const std::vector<FlightPlanWpt> ahead = fixes_ahead();
   if (!(active ? insert_sid_active() : insert_sid_edit())) return;
   gnsxls_proc_chosen[DEP] = 0;
   if (active) {
-    fly_on_after_insertion(flown, before);
+    fly_on_after_insertion(ahead);
     fms_leg_state = 0;
   }
   std::string* to[4] = {&route_sid_text, &route_sid_trans_text, &route_dep_runway_text, &route_origin_text};
@@ -365,14 +376,13 @@ void approach_transition_picked() {
 
 void insert_approach_chosen() {
   bool active = gnsxls_list_mode == 1;
-  FlightPlanWpt before{};
-  const bool flown = fpl_fix_flown(before);
+  const std::vector<FlightPlanWpt> ahead = fixes_ahead();
   if (!(active ? insert_approach() : insert_approach_disco(0))) return;
   gnsxls_proc_chosen[APPR] = 0;
   if (active) {
     gnsxls_page = GNSXLS_PAGE_FPL;
     gnsxls_fpl_column = gnsxls_fpl_column_saved;
-    fly_on_after_insertion(flown, before);
+    fly_on_after_insertion(ahead);
   }
   std::string* to[4] = {&route_appr_trans_text, &route_appr_type_text, &route_dest_text, &route_arr_runway_text};
   std::string* to_edit[4] = {&edit_appr_trans_text, &edit_appr_type_text, &edit_dest_text, &edit_arr_runway_text};
