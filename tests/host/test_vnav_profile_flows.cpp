@@ -388,7 +388,9 @@ TEST(VnavProfileFlows, TheVnavListReadsTheProfileFlown) {
   struct Case {
     const char* name;
     std::vector<std::string> script;  // ends on the list (VNAV pressed twice)
-    double level;                     // shown beside "#TOD"
+    double level;                     // shown beside `marker`; 0: the highest level flown after it, `then` flown
+    const char* marker = "#TOD";
+    const char* then = "";
   };
   const std::string list = "click GNSXLS 1\nrun 1f\nclick GNSXLS 1\nrun 1f";
   const Case cases[] = {
@@ -396,6 +398,10 @@ TEST(VnavProfileFlows, TheVnavListReadsTheProfileFlown) {
        {"gate_16l.txt", "set frame_rate 18\nrun 2s", "gnsxls_route.txt", "set frame_rate 4", "takeoff.txt", "run 708s",
         vnav_data_cruise("12000"), "run 20s", list},
        12000},
+      {"24,000 ft entered in the climb at 12,000 ft, too near the descent for it",
+       {"gate_16l.txt", "set frame_rate 18\nrun 2s", "gnsxls_route.txt", "set frame_rate 4", "takeoff.txt", "run 300s",
+        vnav_data_cruise("24000"), "run 20s", list},
+       0, "#TOC", "run 20m"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -409,13 +415,21 @@ TEST(VnavProfileFlows, TheVnavListReadsTheProfileFlown) {
     const std::vector<std::string> texts =
         g && g->drawn_image() ? gfx_recording_of(g->drawn_image())->texts() : std::vector<std::string>{};
     f.host.set_draw_recording(false);
-    const auto tod = std::find(texts.begin(), texts.end(), "#TOD");
+    const auto tod = std::find(texts.begin(), texts.end(), c.marker);
     const auto fix = std::find(texts.begin(), texts.end(), active);
     ASSERT_NE(tod, texts.end());
     ASSERT_NE(fix, texts.end()) << active;
-    EXPECT_LT(fix - texts.begin(), tod - texts.begin()) << "#TOD listed before " << active;
+    EXPECT_LT(fix - texts.begin(), tod - texts.begin()) << c.marker << " listed before " << active;
     ASSERT_NE(tod + 1, texts.end());
-    EXPECT_EQ(*(tod + 1), std::to_string(int(c.level)));
+    if (c.level > 0) {
+      EXPECT_EQ(*(tod + 1), std::to_string(int(c.level)));
+      continue;
+    }
+    // The level the list shows is the one the aircraft then flies, not the one typed.
+    const double from = f.rows().back().t;
+    ASSERT_TRUE(f.fly({c.then})) << f.error;
+    ASSERT_EQ((tod + 1)->find_first_not_of("0123456789"), std::string::npos) << *(tod + 1);
+    EXPECT_NEAR(std::stod(*(tod + 1)), highest_alt_since(f.rows(), from), 150.0) << c.marker << " " << *(tod + 1);
   }
 }
 
