@@ -220,14 +220,20 @@ TEST(LnavFlows, AFixActivatedOnTheLegsPageIsFlownToFromTheAircraft) {
 // A procedure inserted into the active plan on the GNS-XLS in the climb, CARRO being flown:
 // CARRO stays the active waypoint and the aircraft flies on, never back to ALKIS. The
 // approach put in again while a DIRECT record of two direct-tos is flown (the new approach
-// has none): the fix after it, RIVER, is flown to, not the plan's first.
+// has none): the fix after it, RIVER, is flown to, not the plan's first. Another approach
+// picked in the descent while a fix of the one it replaces is flown (R28L for I10R, GIMIC
+// flown): the first fix of the new one after it, BTG, is flown to.
 TEST(LnavFlows, ProcedureInsertedInFlightKeepsTheActiveWaypoint) {
   constexpr Fix kAlkis{"ALKIS", 47.576, -122.421};
+  constexpr Fix kBtg{"BTG", 45.8149, -122.5305};
   const std::string fpl = "click GNSXLS 0\nrun 2f\nclick GNSXLS 2\nrun 2f\n";
   const std::string i10r_helns =
       fpl + "click GNSXLS 9\nrun 2f\nclick GNSXLS 9\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 10\nrun 2f\n"
             "type GNSXLS KPDX\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 7\nrun 2f\n"
             "click GNSXLS 22\nrun 2f\nclick GNSXLS 7\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f";
+  // The runway list's second runway, 28L, and its one approach and transition.
+  std::string r28l_btg = i10r_helns;
+  r28l_btg.insert(r28l_btg.find("click GNSXLS 7\n"), "click GNSXLS 7\nrun 2f\n");
   // DIRECT-TO the row on R1: RIVER, then the DIRECT record the first one left there.
   const std::string direct_r1 = "click GNSXLS 17\nrun 1f\nclick GNSXLS 10\nrun 1f\nclick GNSXLS 22\nrun 2f\n";
   struct Case {
@@ -236,12 +242,14 @@ TEST(LnavFlows, ProcedureInsertedInFlightKeepsTheActiveWaypoint) {
     std::string before = "";    // flown before it
     const char* flown = "CARRO";  // the active waypoint then
     const char* kept = "CARRO";   // and after it
+    const Fix* ahead = nullptr;   // a fix ahead flown to; none: never back toward ALKIS
   };
   const Case cases[] = {
       {"APPROACH I10R via HELNS", i10r_helns},
       {"APPROACH I10R via HELNS again, a DIRECT record flown", i10r_helns,
        direct_r1 + "run 30s\nclick GNSXLS 0\nrun 2f\n" + direct_r1 + "run 4s",
        "DIRECT", "RIVER"},
+      {"APPROACH R28L via BTG in the descent, I10R's GIMIC flown", r28l_btg, "run 1200s", "GIMIC", "BTG", &kBtg},
       {"DEPARTURE ALKI1.OLM off 16L",
        fpl + "click GNSXLS 8\nrun 2f\nclick GNSXLS 8\nrun 2f\nclick GNSXLS 22\nrun 2f\ntype GNSXLS KSEA\nrun 2f\n"
              "click GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\n"
@@ -256,15 +264,19 @@ TEST(LnavFlows, ProcedureInsertedInFlightKeepsTheActiveWaypoint) {
     const TrackRow before = f.rows().back();
     ASSERT_EQ(before.active, c.flown);
     ASSERT_TRUE(f.fly({c.insertion, "run 3m"})) << f.error;
-    double from_alkis = nm(before.lat, before.lon, kAlkis.lat, kAlkis.lon), closest = from_alkis;
+    const Fix& watched = c.ahead ? *c.ahead : kAlkis;
+    const double from = nm(before.lat, before.lon, watched.lat, watched.lon);
+    double closest = from;
     std::string active_after;
     for (const TrackRow& r : f.rows()) {
       if (r.t <= before.t + 10.0) continue;
       if (active_after.empty()) active_after = r.active;
-      closest = std::min(closest, nm(r.lat, r.lon, kAlkis.lat, kAlkis.lon));
+      closest = std::min(closest, nm(r.lat, r.lon, watched.lat, watched.lon));
     }
     EXPECT_EQ(active_after, c.kept);
-    EXPECT_GT(closest, from_alkis - 0.5) << "ALKIS " << from_alkis << " NM away at the insertion";
+    // Flown on: never back toward ALKIS; the fix ahead (11 NM) flown to, nearly reached.
+    if (c.ahead) EXPECT_LT(closest, 3.0) << watched.ident << " " << from << " NM away at the insertion";
+    else EXPECT_GT(closest, from - 0.5) << "ALKIS " << from << " NM away at the insertion";
   }
 }
 
