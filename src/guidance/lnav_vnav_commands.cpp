@@ -476,19 +476,6 @@ void vnav_vs_update() {
   constexpr double kGrewNm = 1.0;
   const bool way_grew = vnav_way_to_go >= 0.0 && route_distance_to_go > vnav_way_to_go + kGrewNm;
   vnav_way_to_go = route_distance_to_go;
-  // The way grew back so far that the path lies thousands of feet above the aircraft (a
-  // fix far behind made active low down): the profile is made again from the aircraft, a
-  // climb to the level or as high as the way leaves room for, then a new descent; keeping
-  // the level until the path came down flew tens of miles near the ground.
-  constexpr double kClimbBackFt = 3000.0;
-  if (descending && way_grew && vnav_path_known == 1 && vnav_path_altitude - indicated_altitude > kClimbBackFt &&
-      vnav_hold_alt <= FPL_NO_CONSTRAINT && vnav_held_alt <= FPL_NO_CONSTRAINT) {
-    toc_reached = tod_reached = vnav_descent_started = 0;
-    propose_cruise_altitude(executed_cruise_alt(), 1);
-    vnav_alt_state = 0;
-    vnav_spd_state = 0;
-    descending = false;
-  }
   if (descending) track_path_wait(way_grew);
   else vnav_path_wait_alt = FPL_NO_CONSTRAINT;
   const bool path_wait = vnav_path_wait_alt > FPL_NO_CONSTRAINT;

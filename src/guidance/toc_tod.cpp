@@ -618,9 +618,7 @@ void tod_check() {
   compute_gc_distance_course(present_lat, present_lon, tod_lat, tod_lon, d, c);
   if (angle_pass_in_cruise == 1 && d < 10.0) d = -1.0;
   angle_pass_in_cruise = 0;
-  // Near the TOD point only where the route passes it: a way flown back past it (a fix far
-  // behind made active) is not its descent.
-  bool passed = d <= 1.5 && !(route_distance_to_go > tod_dist_to_dest + 3.0);
+  bool passed = d <= 1.5;
   // Climbing to the level, no constraint holding the climb below it: the descent begins
   // where the climb meets the path down from the level (the TOD of the level flown), at
   // the route's end at the latest.

@@ -320,8 +320,7 @@ double lowest_vnav_height(const std::vector<TrackRow>& rows) {
 // discontinuity after DUBYA left open, nothing beyond the route break is aimed at: the climb
 // goes on to the cruise level and VNAV keeps its level once LNAV drops at the break; the
 // route's end leaves the pilot's go-around altitude alone, and the missed approach climbs to
-// its constraint and never descends toward the airport after it; a direct-to a fix far
-// behind, low near the runway, climbs back to the level.
+// its constraint and never descends toward the airport after it.
 TEST(VnavFlows, VnavNeverDescendsTowardTheGround) {
   const std::vector<std::string> route = {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt",
                                           "takeoff.txt"};
@@ -363,9 +362,6 @@ TEST(VnavFlows, VnavNeverDescendsTowardTheGround) {
                                               "takeoff.txt"};
   const std::string mcu_dirto_dubya =
       "click MCU 4\nclick MCU 12\nkey D\nkey U\nkey B\nkey Y\nkey A\nrun 2f\nclick MCU 12\nclick MCU 17\nrun 2f";
-  // DIRECT-TO CARRO, 70 NM behind, at 2,000 ft near KPDX: the way back is climbed.
-  const std::string mcu_dirto_carro =
-      "click MCU 4\nclick MCU 12\nkey C\nkey A\nkey R\nkey R\nkey O\nrun 2f\nclick MCU 12\nclick MCU 17\nrun 2f";
   const std::string legs_direct_dubya =
       "click SMITHS_FMS 5\nrun 2f\ntype SMITHS_FMS DUBYA\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
   auto mcu = [&](std::vector<std::string> more) {
@@ -401,8 +397,6 @@ TEST(VnavFlows, VnavNeverDescendsTowardTheGround) {
        nullptr, 0, 0, true},
       {"MCU DIRTO DUBYA after the TOD", mcu({"run 892s", mcu_dirto_dubya, "run 15m"}), 1062, 4000, 0, 1400, nullptr,
        0, 0, false, "mcu_panel.cfg", 250},
-      {"MCU DIRTO CARRO 70 NM behind at 2,000 ft near KPDX", mcu({"run 1425s", mcu_dirto_carro, "run 10m"}), 1600,
-       1900, 16900, 1400, nullptr, 0, 0, false, "mcu_panel.cfg"},
       {"Smiths LEGS DUBYA direct after the TOD", company({"run 900s", legs_direct_dubya, "run 15m"}), 1072, 5000, 0,
        1400, nullptr, 0, 0, false, "panel.cfg", 250},
   };
