@@ -12,7 +12,9 @@
 //               until the leg is joined (within 0.5 NM, on its course within 30 degrees),
 //               the turn onto it is allowed a turn's diameter beyond where the leg began
 //               (an intercept course: beyond where it was from the course)
-//   turn        LNAV turns through more than 270 degrees with no hold drawn at its fix
+//   turn        LNAV turns through more than 270 degrees with no hold drawn at its fix (a
+//               way the pilot gives midway, a direct-to or another fix made active, starts
+//               a turn of its own)
 //   speed       with VNAV, more than 5 kt below the least speed of the phase (once reached),
 //               above the limit speed below the limit altitude, or above the aircraft's Mach
 //   mod         while a modification waits for EXEC, the autopilot is sent an altitude or a
@@ -239,6 +241,16 @@ inline bool hold_drawn(const TrackRow& r, const PlanSnapshot& p) {
   return false;
 }
 
+// The pilot gave the aircraft another way between two rows: a direct-to begun, or a fix
+// made active other than the next of the plan before. A turn it asks is a turn of its own.
+inline bool redirected(const PlanSnapshot* was, const TrackRow& b, const PlanSnapshot* is, const TrackRow& r) {
+  if (!was || !is) return false;
+  if (is->dto && (!was->dto || is->dto_lat != was->dto_lat || is->dto_lon != was->dto_lon)) return true;
+  if (r.act == b.act || r.act < 0 || r.act >= static_cast<int>(is->fixes.size())) return false;
+  const int next = b.act + 1;
+  return next < 1 || next >= static_cast<int>(was->fixes.size()) || was->fixes[next].ident != is->fixes[r.act].ident;
+}
+
 inline void worse(Finding& f, double v, bool higher_worse, bool broken, const std::string& what) {
   const bool first = std::isnan(f.worst);
   if (first || (higher_worse ? v > f.worst : v < f.worst)) {
@@ -306,8 +318,10 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
     }
     last_act = leg_on ? r.act : -2;
     last_plan = r.plan;
-    // turn: one way without a straight leg between, no hold drawn
+    // turn: one way without a straight leg between, no hold drawn; each way the pilot gives
+    // turns on its own
     if (before && r.lnav == 1 && before->lnav == 1 && p && !hold_drawn(r, *p)) {
+      if (redirected(plan_of(*before), *before, p, r)) turned = 0.0;
       const double d = std::remainder(r.hdg_true - before->hdg_true, 360.0);
       const int dir = d > 0.3 ? 1 : (d < -0.3 ? -1 : 0);
       straight_for = dir == 0 ? straight_for + (r.t - before->t) : 0.0;

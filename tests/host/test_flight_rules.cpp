@@ -117,6 +117,27 @@ void between(Recorded& rec, double from, double to, const std::function<void(Tra
     if (rec.s[i] >= from && rec.s[i] <= to) change(rec.rows[i], rec.s[i]);
 }
 
+// A full circle of 1 NM flown on the leg 30 NM out, 9 degrees a row to the right;
+// `each` changes the circle's k-th row (1 to 40).
+void orbit(Recorded& r, const std::function<void(TrackRow&, int)>& each) {
+  constexpr double kPi = 3.14159265358979323846;
+  size_t at = 0;
+  while (r.s[at] < 30.0) ++at;
+  std::vector<TrackRow> circle;
+  for (int k = 1; k <= 40; ++k) {
+    TrackRow w = r.rows[at];
+    const double a = k * 9.0 * kPi / 180.0;
+    w.hdg_true = std::fmod(180.0 + k * 9.0, 360.0);
+    w.lat += 0.5 * (std::cos(a) - 1.0) / 60.0;
+    w.lon += 0.5 * std::sin(a) / (60.0 * std::cos(w.lat * kPi / 180.0));
+    each(w, k);
+    circle.push_back(w);
+  }
+  r.rows.insert(r.rows.begin() + at, circle.begin(), circle.end());
+  r.s.insert(r.s.begin() + at, circle.size(), r.s[at]);
+  for (size_t i = 0; i < r.rows.size(); ++i) r.rows[i].t = 2.0 * i;
+}
+
 }  // namespace
 
 TEST(FlightRules, EachRuleIsBrokenByAPathThatBreaksIt) {
@@ -175,24 +196,18 @@ TEST(FlightRules, EachRuleIsBrokenByAPathThatBreaksIt) {
          });
        },
        {}},
-      {"an orbit on the leg",
-       [&](Recorded& r) {
-         size_t at = 0;
-         while (r.s[at] < 30.0) ++at;
-         std::vector<TrackRow> orbit;
-         for (int k = 1; k <= 40; ++k) {
-           TrackRow w = r.rows[at];
-           const double a = k * 9.0 * kPi / 180.0;
-           w.hdg_true = std::fmod(180.0 + k * 9.0, 360.0);
-           w.lat += 0.5 * (std::cos(a) - 1.0) / 60.0;
-           w.lon += 0.5 * std::sin(a) / (60.0 * std::cos(w.lat * kPi / 180.0));
-           orbit.push_back(w);
-         }
-         r.rows.insert(r.rows.begin() + at, orbit.begin(), orbit.end());
-         r.s.insert(r.s.begin() + at, orbit.size(), r.s[at]);
-         for (size_t i = 0; i < r.rows.size(); ++i) r.rows[i].t = 2.0 * i;
+      {"an orbit on the leg", [](Recorded& r) { orbit(r, [](TrackRow&, int) {}); }, {Rule::Turn}},
+      {"half an orbit each way the pilot gave, a direct-to TWO between",
+       [](Recorded& r) {
+         PlanSnapshot direct = route();
+         direct.dto = 1;
+         direct.dto_lat = 46.5, direct.dto_lon = kLon;
+         r.plans.push_back(direct);
+         orbit(r, [](TrackRow& w, int k) {
+           if (k > 20) w.plan = 1, w.act = 2, w.active = "TWO";
+         });
        },
-       {Rule::Turn}},
+       {}},
       {"150 kt in the cruise", [](Recorded& r) { between(r, 40, 44, [](TrackRow& w, double) { w.ias_kt = 150.0; }); },
        {Rule::Speed}},
       {"270 kt at 6,000 ft", [](Recorded& r) { between(r, 70, 72, [](TrackRow& w, double) { w.ias_kt = 270.0; }); },
