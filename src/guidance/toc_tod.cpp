@@ -634,11 +634,14 @@ void tod_check() {
   bool behind = false;
   // Only in cruise: in the climb a TOD behind the aircraft is one of an old profile.
   if (!passed && toc_reached == 1 && tod_dist_to_dest > route_distance_to_go) {
-    // The TOD lies behind the aircraft when the route's end is ahead along the leg.
+    // The TOD lies behind the aircraft when the route's end is ahead along the leg, or when
+    // the way still to go is shorter than the descent from it by more than the TOD's own
+    // 1.5 NM (the way turns away from the route's end: a direct-to a fix off its line).
     const FlightPlanWpt& dest = fpl_active[route_end_index()];
     double dd = 0.0, dest_course = 0.0;
     compute_gc_distance_course(present_lat, present_lon, dest.lat, dest.lon, dd, dest_course);
-    if (static_cast<int>(course_difference(magnetic_course(dest_course), desired_track)) < 20) {
+    if (static_cast<int>(course_difference(magnetic_course(dest_course), desired_track)) < 20 ||
+        tod_dist_to_dest > route_distance_to_go + 1.5) {
       passed = behind = true;
       vnav_spd_state = 0;
       constraint_speed_done = 0;

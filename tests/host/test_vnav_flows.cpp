@@ -264,6 +264,22 @@ TEST(VnavFlows, ConstraintsAreMetAbeamTheirFixes) {
        "",
        "",
        {{flight::Rule::OffRoute, "known: the fly-out replaces R28L's published legs, being mended"}}},
+      // Held at CARRO in the climb, the level lowered to 13,000 ft, then DIR INTC BTG about
+      // 18 NM out, KPDX well off the new track: the way to go is now shorter than the descent,
+      // so the TOD is behind and the descent begins at once.
+      {"the approach R28L picked in cruise at 13,000 ft, then DIR INTC BTG near the TOD",
+       "panel.cfg",
+       {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", "takeoff.txt", "run 312s",
+        "click SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
+        "run 214s\nclick SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 24\nrun 2f\nclick SMITHS_FMS 68\nrun 2f", "run 208s",
+        perf_init("13000"), "run 533s", arrival_r28l_btg, "click SMITHS_FMS 5\nrun 2f\nrun 264s",
+        "type SMITHS_FMS BTG\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
+        "run 4m"},
+       {{"BTG", 6000}},
+       "",
+       "",
+       "",
+       {{flight::Rule::OffRoute, "known: the fly-out replaces R28L's published legs, being mended"}}},
   };
   for (const Case& c : cases) fly_and_check_abeam(c);
 }
