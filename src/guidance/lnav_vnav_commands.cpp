@@ -409,10 +409,18 @@ double holding_speed() {
   return kt;
 }
 
+// The least speed is the climb's in the climb to the cruise level and in any climb after it
+// (a go-around, the missed approach): the approach speed kept there climbed the clean
+// aircraft below its least climb speed.
+bool climbing_now() {
+  constexpr double kClimbFpm = 300.0;
+  return toc_reached == 0 || (vertical_speed > kClimbFpm && ap_altitude > indicated_altitude);
+}
+
 // The speed to send now for VNAV's own: the holding speed over it, inside the envelope.
 double speed_to_send() {
   const double hold = holding_speed();
-  return envelope_bound_ias(hold > 0.0 ? hold : vnav_speed_asked, toc_reached == 0);
+  return envelope_bound_ias(hold > 0.0 ? hold : vnav_speed_asked, climbing_now());
 }
 
 }  // namespace

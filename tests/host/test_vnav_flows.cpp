@@ -336,7 +336,8 @@ double lowest_vnav_height(const std::vector<TrackRow>& rows) {
 // discontinuity after DUBYA left open, nothing beyond the route break is aimed at: the climb
 // goes on to the cruise level and VNAV keeps its level once LNAV drops at the break; the
 // route's end leaves the pilot's go-around altitude alone, and the missed approach climbs to
-// its constraint and never descends toward the airport after it.
+// its constraint and never descends toward the airport after it; a go-around from the
+// approach speed climbs at the least climb speed once sped up.
 TEST(VnavFlows, VnavNeverDescendsTowardTheGround) {
   const std::vector<std::string> route = {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt",
                                           "takeoff.txt"};
@@ -372,6 +373,9 @@ TEST(VnavFlows, VnavNeverDescendsTowardTheGround) {
     // at `from_t`, whichever is lower; 0 none.
     double path_ft_per_nm = 0.0;
     std::vector<flight::Aside> aside = {};
+    // With VNAV engaged, climbing for more than 20 s (the time to speed up), never slower
+    // than this; 0 none.
+    double climb_least_kt = 0.0;
   };
   // DIRECT-TO DUBYA, 20 NM behind, with BTG active just after the TOD: MCU DIRTO, Smiths LEGS.
   const std::vector<std::string> mcu_route = {"gate_16l.txt", "click MCU 2\nrun 2f\nclick MCU 17\nrun 3f",
@@ -400,6 +404,11 @@ TEST(VnavFlows, VnavNeverDescendsTowardTheGround) {
        1653, 1500, 3900, 900, nullptr, 0, 4000, false, "panel.cfg", 0.0,
        {{flight::Rule::Constraint, "on purpose: the pilot's go-around climbs over RIVER"},
         {flight::Rule::Speed, "on purpose: the pilot's 200 kt in the go-around"}}},
+      {"a go-around on final 2.2 NM before RIVER at the approach speed", with({"run 1468s", go_around, "run 150s"}),
+       1653, 1500, 3900, 900, nullptr, 0, 4000, false, "panel.cfg", 0.0,
+       {{flight::Rule::Constraint, "on purpose: the pilot's go-around climbs over RIVER"},
+        {flight::Rule::Speed, "the go-around begins at the approach speed, below the climb's least"}},
+       205.0},
       {"KTTD as the new destination in the climb, CARRO active at 7,900 ft",
        with({"run 400s", kNewDestinationKttd, "run 15m"}), 410, 7800, 20000, 1400, "CARRO", 10000, 0, true},
       {"KTTD as the new destination at 11,000 ft, DUBYA 6.7 NM ahead",
@@ -444,6 +453,17 @@ TEST(VnavFlows, VnavNeverDescendsTowardTheGround) {
         return r.vnav == 1 && out(r) >= 10.0 && r.alt_ft < std::min(at->alt_ft, out(r) * c.path_ft_per_nm) - 100.0;
       });
       if (low != rows.end()) ADD_FAILURE() << "below the path: " << low->alt_ft << " ft " << out(*low) << " NM from KPDX";
+    }
+    if (c.climb_least_kt > 0) {
+      double climbing_for = 0.0;
+      for (size_t k = 1; k < rows.size(); ++k) {
+        const bool climbing = rows[k].vnav == 1 && rows[k].vs_fpm > 300.0;
+        climbing_for = climbing ? climbing_for + (rows[k].t - rows[k - 1].t) : 0.0;
+        if (climbing_for > 20.0 && rows[k].ias_kt < c.climb_least_kt) {
+          ADD_FAILURE() << rows[k].ias_kt << " kt climbing at " << rows[k].alt_ft << " ft, t " << rows[k].t << " s";
+          break;
+        }
+      }
     }
     if (c.level_without_lnav) {
       auto off = std::find_if(rows.begin(), rows.end(),
