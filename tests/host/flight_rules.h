@@ -243,6 +243,9 @@ inline bool hold_drawn(const TrackRow& r, const PlanSnapshot& p) {
 
 // The pilot gave the aircraft another way between two rows: a direct-to begun, or a fix
 // made active other than the next of the plan before. A turn it asks is a turn of its own.
+// Seconds a climb begun below its least speed may take to reach it.
+constexpr double kClimbSpeedUpS = 20.0;
+
 inline bool redirected(const PlanSnapshot* was, const TrackRow& b, const PlanSnapshot* is, const TrackRow& r) {
   if (!was || !is) return false;
   if (is->dto && (!was->dto || is->dto_lat != was->dto_lat || is->dto_lon != was->dto_lon)) return true;
@@ -278,7 +281,7 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
     return r.plan >= 0 && r.plan < static_cast<int>(plans.size()) ? &plans[r.plan] : nullptr;
   };
   bool airborne = false, reached_min = false, joined = false;
-  double route_start = -1.0, turned = 0.0, straight_for = 0.0, no_leg_since = -1.0;
+  double route_start = -1.0, turned = 0.0, straight_for = 0.0, no_leg_since = -1.0, climb_from = -1.0;
   int last_act = -2, last_plan = -2, last_dir = 0;
   double base_alt = NAN, executed_cruise = NAN;
   std::vector<double> speeds_flown, alts_flown;  // autopilot targets sent while no modification waited
@@ -339,7 +342,12 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
       const bool climb = r.vs_fpm > 300.0;
       const double least = climb ? lim.min_climb_ias : lim.min_ias;
       reached_min = reached_min || r.ias_kt >= least;
-      if (reached_min && r.ias_kt < least) {
+      // A climb begun slower (a go-around at the approach speed) has the seconds the
+      // aircraft takes to reach the climb's least speed.
+      if (!climb) climb_from = -1.0;
+      else if (climb_from < 0.0) climb_from = r.t;
+      const bool speeding_up = climb && r.t - climb_from < kClimbSpeedUpS;
+      if (reached_min && r.ias_kt < least && !speeding_up) {
         std::snprintf(b, sizeof b, "%.0f kt, %.0f below the %s least speed", r.ias_kt, least - r.ias_kt,
                       climb ? "climb's" : "");
         worse(v[Rule::Speed], least - r.ias_kt, true, least - r.ias_kt > 5.0, b + at_text(r));

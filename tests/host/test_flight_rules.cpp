@@ -208,6 +208,18 @@ TEST(FlightRules, EachRuleIsBrokenByAPathThatBreaksIt) {
          });
        },
        {}},
+      // From the cruise level as from a go-around at the approach speed: 63 kt a NM at 250 kt
+      // over the ground is 210 kt in 10 s.
+      {"a climb begun at 180 kt, 210 kt reached in 10 s",
+       [](Recorded& r) {
+         between(r, 40, 44, [](TrackRow& w, double s) {
+           w.vs_fpm = 2000.0, w.ias_kt = std::min(250.0, 180.0 + (s - 40.0) * 63.0);
+         });
+       },
+       {}},
+      {"a climb begun at 180 kt, kept for a minute",
+       [](Recorded& r) { between(r, 40, 44, [](TrackRow& w, double) { w.vs_fpm = 2000.0, w.ias_kt = 180.0; }); },
+       {Rule::Speed}},
       {"150 kt in the cruise", [](Recorded& r) { between(r, 40, 44, [](TrackRow& w, double) { w.ias_kt = 150.0; }); },
        {Rule::Speed}},
       {"270 kt at 6,000 ft", [](Recorded& r) { between(r, 70, 72, [](TrackRow& w, double) { w.ias_kt = 270.0; }); },
