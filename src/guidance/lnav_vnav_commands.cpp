@@ -231,35 +231,29 @@ double radio_floor() {
   return std::ceil((indicated_altitude - radio_altitude + MinVnavRadioAlt) / 100.0) * 100.0;
 }
 
-// The lowest altitude the descent may aim at now: the level kept since LNAV went off,
-// the hold's level, the constraint of the fix just sequenced until abeam it, else the
-// next altitude constraint ahead; -999 none.
-double descent_floor() {
-  if (vnav_held_alt > FPL_NO_CONSTRAINT) return vnav_held_alt;
-  if (vnav_hold_alt > FPL_NO_CONSTRAINT) return vnav_hold_alt;
+// The altitude constraint that bounds the level now: the fix just sequenced's until abeam
+// it, else the next one ahead on the profile; -999 none.
+double constraint_now() {
   if (dist_to_abeam_passed() > 0.0) return fpl_active[fpl_active_index - 1].alt_constraint;
-  int end = profile_end_index();
-  for (int i = fpl_active_index; active_record(i) && i <= end; ++i)
+  for (int i = fpl_active_index, end = profile_end_index(); active_record(i) && i <= end; ++i)
     if (has_alt_constraint(i)) return fpl_active[i].alt_constraint;
   return FPL_NO_CONSTRAINT;
 }
 
+// The lowest altitude the descent may aim at now: the level kept since LNAV went off,
+// the hold's level, else the constraint that bounds the level now; -999 none.
+double descent_floor() {
+  if (vnav_held_alt > FPL_NO_CONSTRAINT) return vnav_held_alt;
+  if (vnav_hold_alt > FPL_NO_CONSTRAINT) return vnav_hold_alt;
+  return constraint_now();
+}
 
 // The altitude kept in cruise: the level flown, or, the level lowered below a constraint
 // still ahead (the fix just sequenced until abeam it, else the next one), that constraint
 // until its fix: it is flown as it stands, then the lower level; never above the aircraft.
 double cruise_floor() {
   const double level = vnav_level_alt();
-  double alt = FPL_NO_CONSTRAINT;
-  if (dist_to_abeam_passed() > 0.0) {
-    alt = fpl_active[fpl_active_index - 1].alt_constraint;
-  } else {
-    for (int i = fpl_active_index, end = profile_end_index(); active_record(i) && i <= end; ++i)
-      if (has_alt_constraint(i)) {
-        alt = fpl_active[i].alt_constraint;
-        break;
-      }
-  }
+  const double alt = constraint_now();
   if (!(alt > level)) return level;
   return std::min(alt, std::max(present_level(), level));
 }

@@ -613,12 +613,14 @@ void toc_check() {
 }
 
 void tod_check() {
+  // NM from the TOD's point at which it is reached.
+  constexpr double kTodReachNm = 1.5;
   if (tod_reached != 0 || tod_valid != 1 || !active_record(fpl_active_index)) return;
   double d = 0.0, c = 0.0;
   compute_gc_distance_course(present_lat, present_lon, tod_lat, tod_lon, d, c);
   if (angle_pass_in_cruise == 1 && d < 10.0) d = -1.0;
   angle_pass_in_cruise = 0;
-  bool passed = d <= 1.5;
+  bool passed = d <= kTodReachNm;
   // Climbing to the level, no constraint holding the climb below it: the descent begins
   // where the climb meets the path down from the level (the TOD of the level flown), at
   // the route's end at the latest.
@@ -635,13 +637,14 @@ void tod_check() {
   // Only in cruise: in the climb a TOD behind the aircraft is one of an old profile.
   if (!passed && toc_reached == 1 && tod_dist_to_dest > route_distance_to_go) {
     // The TOD lies behind the aircraft when the route's end is ahead along the leg, or when
-    // the way still to go is shorter than the descent from it by more than the TOD's own
-    // 1.5 NM (the way turns away from the route's end: a direct-to a fix off its line).
+    // the way still to go is shorter than the descent from it by more than the distance the
+    // TOD is reached at (the way turns away from the route's end: a direct-to a fix off its
+    // line).
     const FlightPlanWpt& dest = fpl_active[route_end_index()];
     double dd = 0.0, dest_course = 0.0;
     compute_gc_distance_course(present_lat, present_lon, dest.lat, dest.lon, dd, dest_course);
     if (static_cast<int>(course_difference(magnetic_course(dest_course), desired_track)) < 20 ||
-        tod_dist_to_dest > route_distance_to_go + 1.5) {
+        tod_dist_to_dest > route_distance_to_go + kTodReachNm) {
       passed = behind = true;
       vnav_spd_state = 0;
       constraint_speed_done = 0;
