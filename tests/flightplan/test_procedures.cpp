@@ -17,6 +17,13 @@ void enter_route() {
 
 std::vector<std::string> list(const std::string* l, int n) { return std::vector<std::string>(l + 1, l + 1 + n); }
 
+// The approach, its transition and its runway as the pilot picks them on ARRIVALS.
+void pick_approach(const char* type, const char* trans, const char* runway) {
+  pending_appr_type = type;
+  pending_appr_trans = trans;
+  pending_arr_rwy = runway;
+}
+
 }  // namespace
 
 TEST_F(FplTest, DepartureListsFollowRunwayAndSid) {
@@ -131,9 +138,7 @@ TEST_F(FplTest, StarAndApproachReplaceEarlierOnes) {
   EXPECT_STREQ(fpl_edit[5].segment, "STAR");
   EXPECT_EQ(fpl_edit[6].alt_constraint, 11000);
 
-  pending_appr_type = "I10R";
-  pending_appr_trans = "HELNS";
-  pending_arr_rwy = "10R";
+  pick_approach("I10R", "HELNS", "10R");
   ASSERT_EQ(insert_approach_disco(1), 1);
   EXPECT_EQ(edit_idents(), (std::vector<std::string>{"KSEA", "OLM", "BTG", "DISCO", "OLM", "DUBYA", "FOURT", "HELNS",
                                                      "GIMIC", "MARTY", "TOWNI", "RIVER", "RW10R", "BTG", "KPDX"}));
@@ -152,9 +157,7 @@ TEST_F(FplTest, StarAndApproachReplaceEarlierOnes) {
 
   // The 28L approach from BTG replaces the ILS 10R alone: the STAR's HELNS and its
   // constraints stay.
-  pending_appr_type = "R28L";
-  pending_appr_trans = "BTG";
-  pending_arr_rwy = "28L";
+  pick_approach("R28L", "BTG", "28L");
   ASSERT_EQ(insert_approach_disco(0), 1);
   EXPECT_EQ(edit_idents(), (std::vector<std::string>{"KSEA", "OLM", "BTG", "DISCO", "FOURT", "HELNS", "DISCO", "BTG",
                                                      "KOLSE", "RW28L", "KPDX"}));
@@ -164,18 +167,14 @@ TEST_F(FplTest, StarAndApproachReplaceEarlierOnes) {
 
   // The ILS 10R first, then the STAR joining it at HELNS: the STAR's HELNS stays there too,
   // and outlives the approach replaced.
-  pending_appr_type = "I10R";
-  pending_appr_trans = "HELNS";
-  pending_arr_rwy = "10R";
+  pick_approach("I10R", "HELNS", "10R");
   ASSERT_EQ(insert_approach_disco(0), 1);
   pending_star_trans = "OLM";
   ASSERT_EQ(insert_star_appr_edit(), 1);
   EXPECT_EQ(edit_idents(), (std::vector<std::string>{"KSEA", "OLM", "BTG", "DISCO", "OLM", "DUBYA", "FOURT", "HELNS",
                                                      "GIMIC", "MARTY", "TOWNI", "RIVER", "RW10R", "BTG", "KPDX"}));
   EXPECT_EQ(fpl_edit[7].spd_constraint, 250);
-  pending_appr_type = "R28L";
-  pending_appr_trans = "BTG";
-  pending_arr_rwy = "28L";
+  pick_approach("R28L", "BTG", "28L");
   ASSERT_EQ(insert_approach_disco(0), 1);
   EXPECT_EQ(edit_idents(), (std::vector<std::string>{"KSEA", "OLM", "BTG", "DISCO", "OLM", "DUBYA", "FOURT", "HELNS",
                                                      "DISCO", "BTG", "KOLSE", "RW28L", "KPDX"}));
@@ -196,9 +195,7 @@ TEST_F(FplTest, ArrivalListsAndPreviews) {
   set_dest_iaf_entry("I10R", "HELNS");
   EXPECT_EQ(list(arr_rwy_list, arr_rwy_count), (std::vector<std::string>{"10R"}));
 
-  pending_appr_type = "I10R";
-  pending_appr_trans = "HELNS";
-  pending_arr_rwy = "10R";
+  pick_approach("I10R", "HELNS", "10R");
   list_approach_transitions();
   EXPECT_EQ(list(arr_appr_trans_list, arr_appr_trans_count), (std::vector<std::string>{"HELNS"}));
   ASSERT_EQ(proc_preview_count, 7);
@@ -219,9 +216,7 @@ TEST_F(FplTest, ProcedureIntoTheActivePlanKeepsTheActiveWaypoint) {
   fpl_changed_step();
   activate_route();
   fpl_active_index = 2;  // to BTG
-  pending_appr_type = "R28L";
-  pending_appr_trans = "BTG";
-  pending_arr_rwy = "28L";
+  pick_approach("R28L", "BTG", "28L");
   ASSERT_EQ(insert_approach(), 1);
   EXPECT_EQ(active_idents(), (std::vector<std::string>{"KSEA", "OLM", "BTG", "KOLSE", "RW28L", "KPDX"}));
   EXPECT_STREQ(fpl_active[fpl_active_index].ident, "BTG");

@@ -250,20 +250,12 @@ TEST(VnavFlows, ConstraintsAreMetAbeamTheirFixes) {
        "panel.cfg",
        {"gate_16l.txt", "company_route.txt", "click SMITHS_FMS 0\nrun 2f\ntype SMITHS_FMS 17000\nclick SMITHS_FMS 14",
         "run 2f\nclick SMITHS_FMS 68\nrun 2f", arrival_r28l_btg, "takeoff.txt", "run 26m"},
-       {{"BTG", 6000, 0, 300, false, true}},
-       "",
-       "",
-       "",
-       {{flight::Rule::OffRoute, "known: the fly-out replaces R28L's published legs, being mended"}}},
+       {{"BTG", 6000, 0, 300, false, true}}},
       {"the company route with the approach R28L from its last fix BTG, chosen in the climb",
        "panel.cfg",
        {"gate_16l.txt", "company_route.txt", "click SMITHS_FMS 0\nrun 2f\ntype SMITHS_FMS 17000\nclick SMITHS_FMS 14",
         "run 2f\nclick SMITHS_FMS 68\nrun 2f", "takeoff.txt", "run 3m", arrival_r28l_btg, "run 23m"},
-       {{"BTG", 6000, 0, 300, false, true}},
-       "",
-       "",
-       "",
-       {{flight::Rule::OffRoute, "known: the fly-out replaces R28L's published legs, being mended"}}},
+       {{"BTG", 6000, 0, 300, false, true}}},
       // Held at CARRO in the climb, the level lowered to 13,000 ft, then DIR INTC BTG about
       // 18 NM out, KPDX well off the new track: the way to go is now shorter than the descent,
       // so the TOD is behind and the descent begins at once.
@@ -275,11 +267,7 @@ TEST(VnavFlows, ConstraintsAreMetAbeamTheirFixes) {
         perf_init("13000"), "run 533s", arrival_r28l_btg, "click SMITHS_FMS 5\nrun 2f\nrun 264s",
         "type SMITHS_FMS BTG\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
         "run 4m"},
-       {{"BTG", 6000}},
-       "",
-       "",
-       "",
-       {{flight::Rule::OffRoute, "known: the fly-out replaces R28L's published legs, being mended"}}},
+       {{"BTG", 6000}}},
   };
   for (const Case& c : cases) fly_and_check_abeam(c);
 }
