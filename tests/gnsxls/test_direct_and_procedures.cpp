@@ -256,6 +256,21 @@ TEST_F(GnsxlsDirectTest, AnApproachAirportEndsThePressAndAnUnknownOneShowsNotFou
   EXPECT_EQ(arr_airport_text, "------");
   EXPECT_TRUE(has("AIRPORT NOT FOUND"));
   EXPECT_TRUE(has("ENTER AIRPORT ID"));
+  // With no airport typed, the pending destination's approach picked shows its legs: the
+  // prompt's row is the legs' SELECT then, the prompt gives way.
+  press("R2");
+  press("L3");
+  press("ENTER");
+  press("L3");
+  press("ENTER");
+  frames(1);
+  EXPECT_EQ(at(53, 160), "WPTS OF APPROACH:");
+  EXPECT_EQ(at(30, 360), "SELECT");
+  EXPECT_FALSE(has("ENTER AIRPORT ID"));
+  press("R1");
+  press("R1");
+  frames(1);
+  EXPECT_TRUE(has("ENTER AIRPORT ID"));
   gnsxls_proc_chosen[2] = 1;  // an approach still chosen is not inserted
   std::vector<std::string> before = active_idents();
   press("R1");

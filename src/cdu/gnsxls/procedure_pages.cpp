@@ -228,13 +228,16 @@ int pages_of(int count, int per_page) {
   return n < 1 ? 1 : n;
 }
 
-void draw_list(GnsPage& p, const ProcPage& m, ListKind kind) {
+// Draws the open list's page of items; returns how many it drew.
+int draw_list(GnsPage& p, const ProcPage& m, ListKind kind) {
   ListView v = list_of(m, kind);
+  int drawn = 0;
   int from = ITEMS_PER_PAGE * (*m.list_page - 1) + 1;
   bool arrows = m.arrows_on_all_lists || kind == TRANSITIONS;
   for (int j = 1; j <= ITEMS_PER_PAGE; ++j) {
     int i = from + j - 1;
     if (i < 1 || i > v.count) break;
+    ++drawn;
     double x = j <= 6 ? 30.0 : 292.0;
     double y = 160.0 + 40.0 * ((j - 1) % 6);
     if (j == proc_list_cursor) {
@@ -246,6 +249,7 @@ void draw_list(GnsPage& p, const ProcPage& m, ListKind kind) {
     }
     if (arrows && j % 2 == 1) p.arrows[j <= 6 ? 3 + (j - 1) / 2 : 8 + (j - 7) / 2] = j <= 6 ? '<' : '>';
   }
+  return drawn;
 }
 
 void draw_legs(const GnsPage& p, const ProcPage& m) {
@@ -300,14 +304,19 @@ void draw_procedure_page(GaugeSurface* rec, GfxGraphics* g, const ProcPage& m) {
   gns_text(p, 53, 120, row3, m.row3_label);
   gns_text(p, 292, 120, row3, *m.row3);
 
-  if (gnsxls_proc_chosen[m.chosen] == 1) draw_legs(p, m);
-  if (s[6] == 2) draw_list(p, m, RUNWAYS);
-  else if (s[7] == 1) draw_list(p, m, m.row2_list);
-  else if (s[7] == 2) draw_list(p, m, m.row3_list);
+  // The prompt's row belongs to what is open there: the legs' prompts or a list's sixth item
+  // (a pending destination's lists open with no airport typed).
+  bool prompt_row_taken = gnsxls_proc_chosen[m.chosen] == 1;
+  if (prompt_row_taken) draw_legs(p, m);
+  int listed = 0;
+  if (s[6] == 2) listed = draw_list(p, m, RUNWAYS);
+  else if (s[7] == 1) listed = draw_list(p, m, m.row2_list);
+  else if (s[7] == 2) listed = draw_list(p, m, m.row3_list);
+  prompt_row_taken = prompt_row_taken || listed >= 6;
 
   if (none(*m.airport)) {
     if (approach && airport_not_found == 1) gns_text(p, 53, 340, p.yellow, "AIRPORT NOT FOUND");
-    gns_text(p, 53, 360, p.white, "ENTER AIRPORT ID");
+    if (!prompt_row_taken) gns_text(p, 53, 360, p.white, "ENTER AIRPORT ID");
   } else {
     p.arrows[6] = p.arrows[7] = '>';
   }
