@@ -80,6 +80,11 @@ TrackRow track_row(const SimHost& host) {
   r.cruise_ft = module_int(host, "cruise_alt");
   // While a modification waits, the level flown is the one from before it.
   if (const int prev = module_int(host, "cruise_alt_prev"); r.mod == 1 && prev > 0) r.cruise_ft = prev;
+  // A route too short for its cruise level is flown at the lower level its profile reaches.
+  if (const void* cap = host.module_symbol("profile_level_cap"); cap && r.mod != 1) {
+    const double level = value_at<double>(static_cast<const char*>(cap), 0);
+    if (level > 0.0 && level < r.cruise_ft) r.cruise_ft = static_cast<int>(level);
+  }
   return r;
 }
 

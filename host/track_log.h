@@ -34,7 +34,7 @@ struct TrackRow {
   // Read from the module where it tells them; -1 where it does not.
   int mod = -1;              // 1 while a modification waits for EXEC
   int holding = -1;          // 1 while a hold is flown
-  int cruise_ft = -1;        // the cruise level the module holds, 0 none entered
+  int cruise_ft = -1;        // the cruise level the module flies, 0 none entered
   int plan = -1;             // index of the plan in force in TrackLog::plans(), -1 none kept
 };
 

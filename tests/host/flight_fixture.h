@@ -19,6 +19,7 @@
 
 #include "flightplan/flight_plan.h"
 #include "flightplan/fpl_ops.h"
+#include "guidance/toc_tod.h"
 #include "tests/host/flight_rules.h"
 #include "host/scenario.h"
 #include "host/sim_host.h"
@@ -76,7 +77,7 @@ inline const void* linked_symbol(const char* name) {
       {"cruise_alt", &cruise_alt},               {"cruise_alt_prev", &cruise_alt_prev},
       {"hold_count", &hold_count},               {"hold_list", &hold_list},
       {"dto_active", &dto_active},               {"dto_origin_lat", &dto_origin_lat},
-      {"dto_origin_lon", &dto_origin_lon},
+      {"dto_origin_lon", &dto_origin_lon},       {"profile_level_cap", &profile_level_cap},
   };
   for (const auto& [n, p] : symbols)
     if (std::string(n) == name) return p;

@@ -427,8 +427,10 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
     if (!p || !q || !valid_leg(p, a.act)) continue;
     const PlanFix fix = p->fixes[a.act];
     const int next = placed_after(*p, a.act);
-    // Sequenced: the next fix became active by flying, not by a direct-to or a deletion.
-    const bool new_direct = q->dto && (!p->dto || q->dto_lat != p->dto_lat || q->dto_lon != p->dto_lon);
+    // Sequenced: the next fix became active by flying, not by a direct-to, an intercept course
+    // into it (the pilot's way past the fix before it) or a deletion.
+    const bool new_direct = (q->dto && (!p->dto || q->dto_lat != p->dto_lat || q->dto_lon != p->dto_lon)) ||
+                            (valid_leg(q, r.act) && q->fixes[r.act].intc >= 0.0 && p->fixes[next].intc < 0.0);
     const bool kept = std::any_of(q->fixes.begin(), q->fixes.end(), [&](const PlanFix& f) {
       return f.ident == fix.ident && f.lat == fix.lat && f.lon == fix.lon;
     });

@@ -172,6 +172,18 @@ TEST(FlightRules, EachRuleIsBrokenByAPathThatBreaksIt) {
            if (w.act >= 2) w.plan = 1;
        },
        {}},
+      {"ONE at 4,600 but passed by with an intercept course into TWO",
+       [](Recorded& r) {
+         between(r, 9, 15, [](TrackRow& w, double) { w.alt_ft = 4600.0; });
+         PlanSnapshot intc = route();
+         intc.fixes[2].intc = 180.0;
+         r.plans.push_back(intc);
+         between(r, 3, 1e9, [](TrackRow& w, double) {
+           w.plan = 1;
+           if (w.act == 1) w.act = 2, w.active = "TWO";
+         });
+       },
+       {}},
       {"3 NM east of the leg to THREE",
        [&](Recorded& r) {
          between(r, 28, 38, [&](TrackRow& w, double s) {
@@ -302,4 +314,14 @@ TEST(FlightRules, TheTrackHoldsWhatTheRulesJudge) {
   EXPECT_EQ(plan.fixes[executed.act].ident, "ALKIS");
   EXPECT_EQ(flight::rules_detail::altitude_kind(plan.fixes[executed.act]), 2) << "the stored plan's 4000, entered: at or above";
   EXPECT_DOUBLE_EQ(plan.fixes[executed.act].alt, 4000.0);
+
+  // KSEA-KPDX by its procedures is too short for FL280: past CARRO's 10,000 ft the profile
+  // levels at 26,500 ft, and that is the level the track holds as the cruise.
+  flight::Flight short_route("panel.cfg");
+  ASSERT_TRUE(short_route.fly({"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", "takeoff.txt",
+                               "run 400s"}))
+      << short_route.error;
+  const TrackRow& climbing = short_route.rows().back();
+  EXPECT_EQ(climbing.ap_alt_ft, 26500.0);
+  EXPECT_EQ(climbing.cruise_ft, 26500);
 }
