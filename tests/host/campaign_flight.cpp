@@ -7,6 +7,7 @@
 // step could not be flown.
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -47,20 +48,90 @@ bool press(flight::Flight& f, const std::string& key) {
   return true;
 }
 
-// The parts flown in order, the keypad's lines pressed between the script lines.
-bool fly(flight::Flight& f, const std::vector<std::string>& parts) {
+// The lines that enter a LEGS entry ("legs PHASE ROW ENTRY", the keys, "legs end"), as
+// the flight stands now: the entry typed as it agrees with the constraints about the fix on
+// its row, and the keys; or, when none agrees, only the waits, with a line saying why.
+std::vector<std::string> legs_lines(const std::vector<std::string>& block, flight::Flight& f, bool keypad) {
+  std::istringstream head(block[0].substr(5));
+  std::string phase_name, row, entry;
+  head >> phase_name >> row >> entry;
+  int phase = campaign::Climb;
+  while (phase < campaign::Gate && phase_name != campaign::kPhaseName[phase]) ++phase;
+  const bool shown_active = fpl_changed_state == 3;
+  const FlightPlanWpt* t = shown_active ? fpl_active : fpl_edit;
+  const int last = std::min(shown_active ? fpl_active_last : fpl_edit_last, FPL_MAX_LAST);
+  const int active = fpl_active_index >= 1 && fpl_active_index <= FPL_MAX_LAST ? fpl_active_index : 1;
+  const int first = fpl_changed_state == 4 && fpl_edit_active_record() >= 1 ? fpl_edit_active_record() : active;
+  CduLegRow rows[6];
+  cdu_build_leg_rows(t, last, first, rows);
+  const int k = row.size() == 2 ? row[1] - '0' : 0;
+  const int rec = k >= 1 && k <= 5 && !rows[k].hold ? rows[k].rec : -1;
+  std::vector<flight::PlanFix> plan;
+  for (int i = 0; i <= last; ++i) {
+    flight::PlanFix p;
+    p.ident = t[i].ident, p.type = t[i].type, p.segment = t[i].segment;
+    p.alt = t[i].alt_constraint, p.entered = t[i].constraint_flag, p.crossed_at = t[i].crossed_at;
+    p.predicted = t[i].predicted;
+    plan.push_back(p);
+  }
+  std::string typed, why = row + ": no fix on the row to take an altitude";
+  if (rec >= 0 && rec <= last && !flight::rules_detail::route_break(plan[rec]) && plan[rec].type != "APT" &&
+      plan[rec].type != "RWY") {
+    const simhost::TrackRow now = simhost::track_row(f.host);
+    const campaign::Agreeing a = campaign::agreeing_altitudes(plan, first, rec, phase, now.alt_ft, now.cruise_ft);
+    typed = campaign::agreeing_entry(entry, a);
+    char b[160];
+    std::snprintf(b, sizeof b, "%s %s: %s typed as %s (%.0f to %.0f ft agree)", row.c_str(), plan[rec].ident.c_str(),
+                  entry.c_str(), typed.empty() ? "nothing" : typed.c_str(), a.lo, std::min(a.hi, 99999.0));
+    why = b;
+  }
+  std::vector<std::string> out = {"# LEGS " + why};
+  if (!typed.empty()) out.push_back(keypad ? "cdu type " + typed : "type SMITHS_FMS " + typed);
+  for (size_t i = 1; i + 1 < block.size(); ++i)
+    if (!typed.empty() || block[i].rfind("run ", 0) == 0) out.push_back(block[i]);
+  return out;
+}
+
+// The parts flown in order, the keypad's lines pressed between the script lines and the
+// LEGS entries typed as the flight stands (on the mission CDU's keypad with `keypad`);
+// `flown` gets the lines as flown, then those not reached.
+bool fly(flight::Flight& f, const std::vector<std::string>& parts, bool keypad, std::string& flown) {
   std::string text, chunk;
   for (const std::string& p : parts) text += flight::part_text(p);
+  std::deque<std::string> lines;
   std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  auto flush = [&] {
+    const bool ok = chunk.empty() || f.fly({chunk});
+    chunk.clear();
+    return ok;
+  };
+  while (!lines.empty()) {
+    const std::string line = lines.front();
+    lines.pop_front();
+    if (line.rfind("legs ", 0) == 0) {
+      std::vector<std::string> block = {line};
+      while (!lines.empty() && block.back() != "legs end") block.push_back(lines.front()), lines.pop_front();
+      if (!flush()) {
+        for (const std::string& l : block) flown += l + "\n";
+        for (const std::string& l : lines) flown += l + "\n";
+        return false;
+      }
+      const std::vector<std::string> typed = legs_lines(block, f, keypad);
+      lines.insert(lines.begin(), typed.begin(), typed.end());
+      continue;
+    }
+    flown += line + "\n";
     if (line.rfind("cdu ", 0) != 0) {
       chunk += line + "\n";
       continue;
     }
-    if ((!chunk.empty() && !f.fly({chunk})) || !press(f, line.substr(4))) return false;
-    chunk.clear();
+    if (!flush() || !press(f, line.substr(4))) {
+      for (const std::string& l : lines) flown += l + "\n";
+      return false;
+    }
   }
-  return chunk.empty() || f.fly({chunk});
+  return flush();
 }
 
 }  // namespace
@@ -76,7 +147,8 @@ int main(int argc, char** argv) {
   const bool keypad = pilot.unit == "mission CDU";
   flight::Flight f(pilot.panel, nullptr, keypad ? c17_cdu_harness_linkage() : &Linkage, keypad ? "Airlifter" : "Twinjet");
   for (flight::Rule r : flight::kAllRules) f.set_aside(r, "judged by the campaign");
-  const bool flown = fly(f, pilot.parts);
+  std::string flown_lines;
+  const bool flown = fly(f, pilot.parts, keypad, flown_lines);
   const flight::Verdict v = f.verdict();
   const bool broken = v.broken();
   std::printf("%lu\t%s\t%s\t%s\t%s\t%s\t%s\n", seed, pilot.unit.c_str(), pilot.route.c_str(),
@@ -94,7 +166,7 @@ int main(int argc, char** argv) {
     sc << "# vek-host --sim data/sample --panel tests/host/data/flights/" << pilot.panel
        << " --scenario scenario.txt --out OUT\n";
   sc << "track track.csv 2\n";
-  for (const std::string& p : pilot.parts) sc << flight::part_text(p);
+  sc << flown_lines;
   std::ofstream tr(dir + "/track.csv");
   tr << simhost::track_header() << "\n";
   for (const simhost::TrackRow& r : f.rows()) tr << simhost::format_track_row(r) << "\n";

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "tests/host/flight_rules.h"
 
 namespace campaign {
 
@@ -47,6 +51,64 @@ const std::vector<std::string> kNearDestination = {"BTG", "GIMIC", "MARTY", "TOW
 // LEGS altitudes of 6,000 to FL150 are typed before the approach: on final, with the fixes
 // ahead at 1,500 to 4,000 ft, they ask for a climb no pilot would.
 const std::vector<int> kEntryPhases = {Climb, Cruise, Descent};
+
+// A LEGS entry is typed as the pilot means it only where its altitude agrees with the
+// constraints about the fix on its row, which only the flight knows: the lines
+//   legs PHASE ROW ENTRY
+//   ...the keys that enter it...
+//   legs end
+// stand for it, PHASE written in when the action's phase is drawn. The flight types ENTRY
+// with its altitude brought within what agrees (or the entry's own when it does); when no
+// altitude agrees, or no fix is on the row, it presses none of the keys (their waits kept).
+inline std::string legs_entry(const std::string& row, const std::string& entry, const std::string& keys) {
+  return "legs @ " + row + " " + entry + "\n" + keys + "\nlegs end";
+}
+
+// The altitudes an AT OR ABOVE entered at `rec` of `plan` may take, the aircraft flying
+// `from` (the active record) in `phase`, at `aircraft_ft`, with the cruise level
+// `cruise_ft` (0 none). Never above the fix's own AT (the chart's) nor the cruise level. In
+// the climb it is no lower than the constraints before it and no higher than an AT of the
+// departure after it; otherwise no higher than an AT before it (nor than the aircraft, from
+// the descent on) and no lower than any constraint after it, up to the runway. lo > hi:
+// none agrees.
+struct Agreeing {
+  double lo = 0.0, hi = 1e9;
+};
+inline Agreeing agreeing_altitudes(const std::vector<flight::PlanFix>& plan, int from, int rec, int phase,
+                                   double aircraft_ft, double cruise_ft) {
+  using flight::rules_detail::altitude_kind;
+  Agreeing a;
+  if (cruise_ft > 0.0) a.hi = cruise_ft;
+  if (phase == Descent || phase == Approach) a.hi = std::min(a.hi, aircraft_ft);
+  const int n = static_cast<int>(plan.size());
+  for (int k = std::max(from, 0); k < rec && k < n; ++k) {
+    const int kind = altitude_kind(plan[k]);
+    if (phase == Climb && kind != 0) a.lo = std::max(a.lo, plan[k].alt);
+    if (phase != Climb && kind == 1) a.hi = std::min(a.hi, plan[k].alt);
+  }
+  if (rec >= 0 && rec < n && altitude_kind(plan[rec]) == 1) a.hi = std::min(a.hi, plan[rec].alt);
+  for (int k = rec + 1; k < n && plan[k - 1].type != "RWY"; ++k) {
+    const int kind = altitude_kind(plan[k]);
+    if (phase == Climb && kind == 1 && plan[k].segment == "SID") a.hi = std::min(a.hi, plan[k].alt);
+    if (phase != Climb && kind != 0) a.lo = std::max(a.lo, plan[k].alt);
+  }
+  return a;
+}
+
+// ENTRY ("240/11000", "/8000", "FL150", "250/") as typed within `a`: its altitude kept when
+// it agrees, else the nearest hundred feet that does; "" when none does. A speed alone is
+// typed as it stands.
+inline std::string agreeing_entry(const std::string& entry, const Agreeing& a) {
+  const size_t slash = entry.find('/');
+  const std::string speed = slash == std::string::npos ? "" : entry.substr(0, slash + 1);
+  const std::string alt = slash == std::string::npos ? entry : entry.substr(slash + 1);
+  if (alt.empty()) return entry;
+  const double ft = alt.rfind("FL", 0) == 0 ? 100.0 * std::atof(alt.c_str() + 2) : std::atof(alt.c_str());
+  if (ft >= a.lo && ft <= a.hi) return entry;
+  const double to = ft < a.lo ? std::ceil(a.lo / 100.0) * 100.0 : std::floor(a.hi / 100.0) * 100.0;
+  if (to < a.lo || to > a.hi || to < 100.0) return "";
+  return speed + std::to_string(static_cast<int>(to));
+}
 
 // The fixes of the sample routes, an off-route navaid and airports.
 const std::vector<std::string> kRouteFixes = {"ALKIS", "CARRO", "OLM", "DUBYA", "FOURT", "HELNS", "GIMIC", "MARTY", "TOWNI"};
@@ -118,8 +180,10 @@ inline Action smiths_action(Pick& g) {
     case 3: {
       const std::string entry = one_of(g, std::vector<std::string>{"12000", "FL150", "9000", "250/", "240/11000", "/8000", "6000"});
       const int key = one_of(g, std::vector<int>{16, 18, 20});
-      return {"LEGS entry", "R" + std::to_string((key - 12) / 2) + " " + entry,
-              "click SMITHS_FMS 5\nrun 2f\ntype SMITHS_FMS " + entry + "\nclick SMITHS_FMS " + std::to_string(key) + "\nrun 2f\n" + exec(),
+      const std::string row = "R" + std::to_string((key - 12) / 2);
+      return {"LEGS entry", row + " " + entry,
+              "click SMITHS_FMS 5\nrun 2f\n" +
+                  legs_entry(row, entry, "click SMITHS_FMS " + std::to_string(key) + "\nrun 2f\n" + exec()),
               kEntryPhases};
     }
     case 4:
@@ -132,8 +196,9 @@ inline Action smiths_action(Pick& g) {
       const std::string entry = one_of(g, std::vector<std::string>{"9000", "FL160", "250/"});
       const std::string hold = wait(g, 30, 240);
       return {erase ? "MOD pending then ERASE" : "MOD pending then EXEC", "LEGS R2 " + entry + " " + hold.substr(4),
-              "click SMITHS_FMS 5\nrun 2f\ntype SMITHS_FMS " + entry + "\nclick SMITHS_FMS 16\nrun 2f\n" + hold + "\n" +
-                  (erase ? "click SMITHS_FMS 23\nrun 2f" : exec())};
+              "click SMITHS_FMS 5\nrun 2f\n" +
+                  legs_entry("R2", entry,
+                             "click SMITHS_FMS 16\nrun 2f\n" + hold + "\n" + (erase ? "click SMITHS_FMS 23\nrun 2f" : exec()))};
     }
     case 6: {
       const std::string fix = one_of(g, kRouteFixes);
@@ -230,7 +295,8 @@ inline Action mission_action(Pick& g) {
     case 3: {
       const std::string entry = one_of(g, std::vector<std::string>{"12000", "FL150", "250/", "240/11000", "/8000"});
       const std::string line = one_of(g, std::vector<std::string>{"R2", "R3", "R4"});
-      return {"LEGS entry", line + " " + entry, cdu({"LEGS", "type " + entry, line, "EXEC"}), kEntryPhases};
+      return {"LEGS entry", line + " " + entry, cdu({"LEGS"}) + "\n" + legs_entry(line, entry, cdu({line, "EXEC"})),
+              kEntryPhases};
     }
     case 4: {
       // ARRIVALS: R1 I10R or R2 R28L, then the transition on R2 (HELNS, BTG). I10R via
@@ -310,6 +376,8 @@ inline Pilot pilot_of(unsigned long seed) {
       a.detail = one_of(g, kNearDestination);
       a.script = a.direct(a.detail);
     }
+    for (size_t at = a.script.find("legs @ "); at != std::string::npos; at = a.script.find("legs @ ", at))
+      a.script.replace(at + 5, 1, kPhaseName[phase]);
     const double m = phase == Gate ? 0.0 : kPhaseFrom[phase] + u * (kPhaseTo[phase] - kPhaseFrom[phase]);
     timed.push_back({m, phase, a});
   }

@@ -52,3 +52,48 @@ TEST(CampaignPlan, EachPilotActsWhereAPilotWouldWithKeysItsUnitHas) {
       }
   }
 }
+
+// A LEGS altitude is typed as it agrees with the constraints about its fix in the phase
+// flown: the fix's own AT, an AT before it, the aircraft once descending and the cruise
+// level above it; the constraints after it, up to the runway, below it. In the climb, the
+// constraints before it below and the departure's ATs after it above.
+TEST(CampaignPlan, LegsAltitudesAgreeWithTheConstraintsAboutTheFix) {
+  auto fix = [](const char* ident, double alt, const char* segment = "APCH", const char* type = "INT") {
+    flight::PlanFix f;
+    f.ident = ident, f.alt = alt, f.segment = segment, f.type = type;
+    return f;
+  };
+  const std::vector<flight::PlanFix> arrival = {fix("KSEA", 433, "", "APT"), fix("ONE", 7000),  fix("TWO", -999),
+                                                fix("THREE", 2600),          fix("RW", 80, "APCH", "RWY"),
+                                                fix("MISSED", 4000)};
+  const std::vector<flight::PlanFix> departure = {fix("KSEA", 433, "", "APT"), fix("ALKIS", 4000, "SID"),
+                                                  fix("MID", -999, "SID"), fix("CARRO", 10000, "SID"),
+                                                  fix("OLM", -999, ""), fix("KPDX", 31, "", "APT")};
+  struct Row {
+    const std::vector<flight::PlanFix>* plan;
+    int rec, phase;
+    double aircraft_ft, cruise_ft;
+    const char *entry, *typed;
+  };
+  using campaign::Approach, campaign::Climb, campaign::Cruise, campaign::Descent;
+  const Row rows[] = {
+      {&arrival, 2, Descent, 12000, 17000, "8000", "7000"},       // under the AT before it
+      {&arrival, 2, Descent, 6540, 17000, "/8000", "/6500"},      // no climb in the descent
+      {&arrival, 2, Approach, 9000, 17000, "2000", "2600"},       // over the AT after it
+      {&arrival, 2, Descent, 9000, 17000, "240/5000", "240/5000"},
+      {&arrival, 2, Descent, 9000, 17000, "250/", "250/"},
+      {&arrival, 2, Descent, 9000, 17000, "3000", "3000"},        // the missed approach after the runway
+      {&arrival, 2, Cruise, 17000, 13000, "FL150", "7000"},
+      {&arrival, 3, Cruise, 17000, 17000, "6000", "2600"},        // the fix's own AT
+      {&arrival, 2, Descent, 2200, 17000, "9000", ""},            // below the AT after it: none agrees
+      {&departure, 2, Climb, 3000, 17000, "12000", "10000"},      // under the departure's AT after it
+      {&departure, 2, Climb, 3000, 17000, "/3000", "/4000"},      // over the constraint before it
+      {&departure, 4, Climb, 9000, 13000, "FL150", "13000"},      // the cruise level
+      {&departure, 4, Climb, 9000, 17000, "FL150", "FL150"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string((*r.plan)[r.rec].ident) + " " + campaign::kPhaseName[r.phase] + " " + r.entry);
+    const campaign::Agreeing a = campaign::agreeing_altitudes(*r.plan, 1, r.rec, r.phase, r.aircraft_ft, r.cruise_ft);
+    EXPECT_EQ(campaign::agreeing_entry(r.entry, a), r.typed);
+  }
+}
