@@ -29,7 +29,7 @@ sort -n "$rows" | awk -F'\t' '
     n = split($7, k, ","); for (i = 1; i <= n; i++) kinds[$2 " " k[i]]++
     m = split($5, f, " ")
     for (i = 1; i < m; i += 2) {
-      v = f[i + 1]; bang = (v ~ /!$/); sub(/!$/, "", v); if (v == "-") continue
+      v = f[i + 1]; sub(/\/aside$/, "", v); bang = (v ~ /!$/); sub(/!$/, "", v); if (v == "-") continue
       low = (f[i] == "low")
       if (!(f[i] in worst) || (low ? v + 0 < worst[f[i]] + 0 : v + 0 > worst[f[i]] + 0)) { worst[f[i]] = v; at[f[i]] = $1 }
     }

@@ -106,29 +106,39 @@ bool fly(flight::Flight& f, const std::vector<std::string>& parts, bool keypad, 
     chunk.clear();
     return ok;
   };
+  auto rest = [&] {
+    for (const std::string& l : lines) flown += l + "\n";
+    return false;
+  };
   while (!lines.empty()) {
     const std::string line = lines.front();
     lines.pop_front();
-    if (line.rfind("legs ", 0) == 0) {
-      std::vector<std::string> block = {line};
-      while (!lines.empty() && block.back() != "legs end") block.push_back(lines.front()), lines.pop_front();
-      if (!flush()) {
-        for (const std::string& l : block) flown += l + "\n";
-        for (const std::string& l : lines) flown += l + "\n";
-        return false;
-      }
-      const std::vector<std::string> typed = legs_lines(block, f, keypad);
-      lines.insert(lines.begin(), typed.begin(), typed.end());
-      continue;
-    }
-    flown += line + "\n";
-    if (line.rfind("cdu ", 0) != 0) {
+    const bool legs = line.rfind("legs ", 0) == 0, aside = line.rfind("aside ", 0) == 0;
+    if (!legs && !aside && line.rfind("cdu ", 0) != 0) {
+      flown += line + "\n";
       chunk += line + "\n";
       continue;
     }
-    if (!flush() || !press(f, line.substr(4))) {
-      for (const std::string& l : lines) flown += l + "\n";
-      return false;
+    // Between script lines: after the lines before it are flown.
+    if (!flush()) {
+      lines.push_front(line);
+      return rest();
+    }
+    if (legs) {
+      std::vector<std::string> block = {line};
+      while (!lines.empty() && block.back() != "legs end") block.push_back(lines.front()), lines.pop_front();
+      const std::vector<std::string> typed = legs_lines(block, f, keypad);
+      lines.insert(lines.begin(), typed.begin(), typed.end());
+    } else if (aside) {
+      // "aside RULE WHY": the rule is not judged from here on.
+      const std::string name = line.substr(6, line.find(' ', 6) - 6);
+      const std::string why = line.substr(std::min(line.size(), 7 + name.size()));
+      for (flight::Rule r : flight::kAllRules)
+        if (name == flight::rule_name(r)) f.set_aside(r, why, f.host.sim_seconds());
+      flown += "# the " + name + " rule set aside from here: " + why + "\n";
+    } else {
+      flown += line + "\n";
+      if (!press(f, line.substr(4))) return rest();
     }
   }
   return flush();
@@ -146,7 +156,7 @@ int main(int argc, char** argv) {
   const campaign::Pilot pilot = campaign::pilot_of(seed);
   const bool keypad = pilot.unit == "mission CDU";
   flight::Flight f(pilot.panel, nullptr, keypad ? c17_cdu_harness_linkage() : &Linkage, keypad ? "Airlifter" : "Twinjet");
-  for (flight::Rule r : flight::kAllRules) f.set_aside(r, "judged by the campaign");
+  f.leave_verdict_to_caller();
   std::string flown_lines;
   const bool flown = fly(f, pilot.parts, keypad, flown_lines);
   const flight::Verdict v = f.verdict();
@@ -172,7 +182,9 @@ int main(int argc, char** argv) {
   for (const simhost::TrackRow& r : f.rows()) tr << simhost::format_track_row(r) << "\n";
   std::ofstream why(dir + "/verdict.txt");
   if (!flown) why << "not flown: " << f.error << "\n";
-  for (flight::Rule r : flight::kAllRules)
+  for (flight::Rule r : flight::kAllRules) {
     if (v[r].broken) why << flight::rule_name(r) << ": " << v[r].what << "\n";
+    if (!v[r].aside.empty()) why << flight::rule_name(r) << " " << v[r].aside << "\n";
+  }
   return flown ? 1 : 2;
 }

@@ -218,7 +218,11 @@ inline Action smiths_action(Pick& g) {
               {Climb, Cruise, Descent}};
     }
     case 8:
-      return {"go-around", "4000 ft", "set ap_altitude 4000\nset ap_vs 1500", {Approach}};
+      // VNAV stays engaged: the pilot's altitude stands over the approach's constraints.
+      return {"go-around", "4000 ft",
+              "set ap_altitude 4000\nset ap_vs 1500\naside constraint the pilot's go-around altitude stands over the "
+              "approach's constraints",
+              {Approach}};
     default:
       return procedure_action(g);
   }

@@ -127,7 +127,7 @@ class Flight {
     if (std::getenv("VEK_FLIGHT_FIGURES")) std::fprintf(stderr, "flight rules: %s\n", figures(v).c_str());
     std::string kept;  // the track of a flight that broke a rule, to look at
     for (Rule r : kAllRules) {
-      if (!v[r].broken || !aside_[static_cast<int>(r)].empty()) continue;
+      if (!v[r].broken || !fail_on_break_) continue;
       if (kept.empty()) kept = keep_track();
       ADD_FAILURE() << "flight rule " << rule_name(r) << ": " << v[r].what << " (track " << kept << ")";
     }
@@ -152,13 +152,14 @@ class Flight {
   Verdict verdict() const {
     Limits l = limits_;
     if (std::isnan(l.mmo)) l.mmo = host.aircraft().state().mmo;
-    return judge(track_.rows(), track_.plans(), l);
+    return judge(track_.rows(), track_.plans(), l, asides_);
   }
-  // This flight is not judged by `rule`, for the reason given.
-  void set_aside(Rule rule, const std::string& why) { aside_[static_cast<int>(rule)] = why; }
-  void set_aside(const std::vector<Aside>& rules) {
-    for (const Aside& a : rules) set_aside(a.rule, a.why);
-  }
+  // This flight is not judged by `rule`, for the reason given, from `from_t` (simulated
+  // seconds) on.
+  void set_aside(Rule rule, const std::string& why, double from_t = 0.0) { asides_.push_back({rule, why, from_t}); }
+  void set_aside(const std::vector<Aside>& rules) { asides_.insert(asides_.end(), rules.begin(), rules.end()); }
+  // A rule broken is the caller's to report, not a test failure.
+  void leave_verdict_to_caller() { fail_on_break_ = false; }
   std::string folder() const { return sim_; }
   // Writes the rows to a file beside the flight's folder; its name.
   std::string keep_track() const {
@@ -177,7 +178,8 @@ class Flight {
   bool started_ = false;
   simhost::TrackLog track_{2.0, true};
   Limits limits_;
-  std::array<std::string, kRules> aside_;
+  std::vector<Aside> asides_;
+  bool fail_on_break_ = true;
 };
 
 }  // namespace flight

@@ -23,6 +23,8 @@
 //               destination, the targets of a phase the executed plan begins or of a hold it
 //               leaves are given)
 //   no-leg      LNAV engaged with no active leg for more than 5 s
+// A flight may set a rule aside, saying why, throughout or from a moment on (a pilot's
+// go-around over the approach's constraints): from then on it is not judged.
 #pragma once
 
 #include <algorithm>
@@ -51,10 +53,11 @@ inline const char* rule_name(Rule r) {
 }
 
 // A rule a row of a flight table sets aside, and why: flown outside it on purpose, or
-// through a fault being mended.
+// through a fault being mended; from a moment on (a pilot's go-around, say) or throughout.
 struct Aside {
   Rule rule;
-  const char* why;
+  std::string why;
+  double from_t = 0.0;  // simulated seconds
 };
 
 // The aircraft's figures the rules take.
@@ -85,11 +88,12 @@ inline Limits limits_of(const std::string& aircraft_file, double mmo) {
   return l;
 }
 
-// A rule's outcome: broken, its worst figure (NaN when nothing was judged) and where.
+// A rule's outcome: broken, its worst figure (NaN when nothing was judged) and where; why
+// and from when it was set aside ("" judged throughout).
 struct Finding {
   bool broken = false;
   double worst = NAN;
-  std::string what;
+  std::string what, aside;
 };
 
 struct Verdict {
@@ -273,10 +277,22 @@ inline std::string at_text(const TrackRow& r) {
 
 }  // namespace rules_detail
 
-// Judges the path flown against every rule.
-inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSnapshot>& plans, const Limits& lim) {
+// Judges the path flown against every rule, each rule set aside by `asides` from its moment on.
+inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSnapshot>& plans, const Limits& lim,
+                     const std::vector<Aside>& asides = {}) {
   using namespace rules_detail;
   Verdict v;
+  for (const Aside& a : asides) {
+    char from[48] = "";
+    if (a.from_t > 0.0) std::snprintf(from, sizeof from, " from t %.0f s", a.from_t);
+    v[a.rule].aside = std::string("set aside") + from + ": " + a.why;
+  }
+  // A finding where the row `at` shows it, unless its rule is set aside by then.
+  auto note = [&](Rule rule, const TrackRow& at, double value, bool higher_worse, bool broken, const char* what) {
+    for (const Aside& a : asides)
+      if (a.rule == rule && at.t >= a.from_t) return;
+    worse(v[rule], value, higher_worse, broken, what + at_text(at));
+  };
   auto plan_of = [&](const TrackRow& r) -> const PlanSnapshot* {
     return r.plan >= 0 && r.plan < static_cast<int>(plans.size()) ? &plans[r.plan] : nullptr;
   };
@@ -297,7 +313,7 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
     if (on && airborne && p && !p->fixes.empty() && beyond_runway_zone(r, *p) > 0.0) {
       std::snprintf(b, sizeof b, "%.0f ft above the ground, %.1f NM beyond the runway's zone", height,
                     beyond_runway_zone(r, *p));
-      worse(v[Rule::Low], height, false, height < 1400.0, b + at_text(r));
+      note(Rule::Low, r, height, false, height < 1400.0, b);
     }
     // off-route: 2 NM from the route drawn once the leg is joined; before, the turn onto it
     // from where the leg (or LNAV) began
@@ -314,7 +330,7 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
       if (d > route_start + 0.1 || joined) {
         std::snprintf(b, sizeof b, "%.2f NM from the route drawn (%s, %.1f allowed)", d,
                       joined ? "joined" : "turning onto it", allowed);
-        worse(v[Rule::OffRoute], d - allowed + 2.0, true, d > allowed, b + at_text(r));
+        note(Rule::OffRoute, r, d - allowed + 2.0, true, d > allowed, b);
       }
     } else {
       route_start = -1.0;
@@ -332,7 +348,7 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
       if (dir != 0) last_dir = dir;
       turned += std::fabs(d) * (dir != 0);
       std::snprintf(b, sizeof b, "a turn through %.0f degrees", turned);
-      worse(v[Rule::Turn], turned, true, turned > 270.0, b + at_text(r));
+      note(Rule::Turn, r, turned, true, turned > 270.0, b);
     } else {
       turned = 0.0;
       last_dir = 0;
@@ -350,15 +366,15 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
       if (reached_min && r.ias_kt < least && !speeding_up) {
         std::snprintf(b, sizeof b, "%.0f kt, %.0f below the %s least speed", r.ias_kt, least - r.ias_kt,
                       climb ? "climb's" : "");
-        worse(v[Rule::Speed], least - r.ias_kt, true, least - r.ias_kt > 5.0, b + at_text(r));
+        note(Rule::Speed, r, least - r.ias_kt, true, least - r.ias_kt > 5.0, b);
       }
       if (r.alt_ft < lim.limit_alt - 50.0 && r.ias_kt > lim.limit_ias) {
         std::snprintf(b, sizeof b, "%.0f kt below %.0f ft", r.ias_kt, lim.limit_alt);
-        worse(v[Rule::Speed], r.ias_kt - lim.limit_ias, true, r.ias_kt - lim.limit_ias > 5.0, b + at_text(r));
+        note(Rule::Speed, r, r.ias_kt - lim.limit_ias, true, r.ias_kt - lim.limit_ias > 5.0, b);
       }
       if (r.mach > lim.mmo) {
         std::snprintf(b, sizeof b, "Mach %.3f above %.2f", r.mach, lim.mmo);
-        worse(v[Rule::Speed], (r.mach - lim.mmo) * 600.0, true, r.mach > lim.mmo + 0.005, b + at_text(r));
+        note(Rule::Speed, r, (r.mach - lim.mmo) * 600.0, true, r.mach > lim.mmo + 0.005, b);
       }
     } else if (r.vnav != 1) {
       reached_min = false;
@@ -391,7 +407,7 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
       const bool left_hold = before->holding == 1 && r.holding != 1;
       if (new_alt && !given(r.ap_alt_ft) && !left_hold) {
         std::snprintf(b, sizeof b, "altitude %.0f sent with a modification waiting (%.0f before it)", r.ap_alt_ft, base_alt);
-        worse(v[Rule::Mod], std::fabs(r.ap_alt_ft - base_alt), true, true, b + at_text(r));
+        note(Rule::Mod, r, std::fabs(r.ap_alt_ft - base_alt), true, true, b);
       }
       // A speed the schedule flew, the limit speed, a speed of the executed plan (the holding
       // speed of a hold it places), or one a phase change gives (the limit altitude, the
@@ -406,14 +422,14 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
                          std::any_of(p->fixes.begin(), p->fixes.end(), [&](const PlanFix& f) { return std::fabs(f.spd - s) < 1.0; });
       if (r.vnav == 1 && std::fabs(s - before->ap_ias_kt) > 0.5 && !known) {
         std::snprintf(b, sizeof b, "speed %.0f sent with a modification waiting", s);
-        worse(v[Rule::Mod], std::fabs(s - before->ap_ias_kt), true, true, b + at_text(r));
+        note(Rule::Mod, r, std::fabs(s - before->ap_ias_kt), true, true, b);
       }
     }
     // no-leg
     if (r.lnav == 1 && !valid_leg(p, r.act)) {
       if (no_leg_since < 0.0) no_leg_since = r.t;
       std::snprintf(b, sizeof b, "LNAV engaged %.0f s with no active leg", r.t - no_leg_since);
-      worse(v[Rule::NoLeg], r.t - no_leg_since, true, r.t - no_leg_since > 5.0, b + at_text(r));
+      note(Rule::NoLeg, r, r.t - no_leg_since, true, r.t - no_leg_since > 5.0, b);
     } else {
       no_leg_since = -1.0;
     }
@@ -454,12 +470,13 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
     char b[160];
     std::snprintf(b, sizeof b, "%s %s%.0f crossed at %.0f ft, %.2f NM from it", fix.ident.c_str(),
                   kind == 1 ? "AT " : "AT OR ABOVE ", fix.alt, c.alt_ft, best_d);
-    worse(v[Rule::Constraint], miss, true, kind == 1 ? miss > 300.0 : miss > 100.0, b + at_text(c));
+    note(Rule::Constraint, c, miss, true, kind == 1 ? miss > 300.0 : miss > 100.0, b);
   }
   return v;
 }
 
-// The worst figures as a line: "low 2315 constraint 120 ..." ("-" where nothing was judged).
+// The worst figures as a line: "low 2315 constraint 120 ..." ("-" where nothing was judged,
+// "/aside" after a rule set aside for all or part of the flight).
 inline std::string figures(const Verdict& v) {
   std::string out;
   for (Rule r : kAllRules) {
@@ -469,6 +486,7 @@ inline std::string figures(const Verdict& v) {
     else std::snprintf(b, sizeof b, "%s%s %.*f%s", out.empty() ? "" : " ", rule_name(r), r == Rule::OffRoute ? 2 : 0,
                        f.worst, f.broken ? "!" : "");
     out += b;
+    if (!f.aside.empty()) out += "/aside";
   }
   return out;
 }

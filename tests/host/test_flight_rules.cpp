@@ -146,7 +146,10 @@ TEST(FlightRules, EachRuleIsBrokenByAPathThatBreaksIt) {
     const char* name;
     std::function<void(Recorded&)> fly;
     std::vector<Rule> broken;  // none: the flight keeps every rule
+    std::vector<flight::Aside> aside = {};
   };
+  // A row every 2 s at 250 kt: the simulated second a NM from the origin is flown at.
+  auto at_nm = [](double s) { return s * 3600.0 / 250.0; };
   const Case cases[] = {
       {"the clean flight", [](Recorded&) {}, {}},
       {"1,000 ft over the ground in the cruise", [](Recorded& r) { between(r, 40, 44, [](TrackRow& w, double) { w.alt_ft = 1000.0, w.ias_kt = 250.0; }); },
@@ -277,6 +280,18 @@ TEST(FlightRules, EachRuleIsBrokenByAPathThatBreaksIt) {
        {}},
       {"a modification waiting, the executed targets flown",
        [](Recorded& r) { between(r, 30, 66, [](TrackRow& w, double) { w.mod = 1; }); }, {}},
+      // A go-around flown with VNAV engaged: the pilot's altitude stands over the constraints
+      // from then on, the other rules still judged.
+      {"THREE crossed at 8,700 after a go-around at 50 NM",
+       [](Recorded& r) { between(r, 56, 64, [](TrackRow& w, double) { w.alt_ft = 8700.0, w.ias_kt = 250.0; }); },
+       {},
+       {{Rule::Constraint, "the pilot's go-around", at_nm(50)}}},
+      {"ONE crossed at 4,600 before a go-around at 50 NM",
+       [](Recorded& r) { between(r, 9, 15, [](TrackRow& w, double) { w.alt_ft = 4600.0; }); }, {Rule::Constraint},
+       {{Rule::Constraint, "the pilot's go-around", at_nm(50)}}},
+      {"150 kt in the cruise after a go-around at 30 NM",
+       [](Recorded& r) { between(r, 40, 44, [](TrackRow& w, double) { w.ias_kt = 150.0; }); }, {Rule::Speed},
+       {{Rule::Constraint, "the pilot's go-around", at_nm(30)}}},
       {"LNAV on with no active leg",
        [](Recorded& r) { between(r, 40, 44, [](TrackRow& w, double) { w.act = -1, w.active = ""; }); }, {Rule::NoLeg}},
   };
@@ -284,10 +299,15 @@ TEST(FlightRules, EachRuleIsBrokenByAPathThatBreaksIt) {
     SCOPED_TRACE(c.name);
     Recorded rec = clean();
     c.fly(rec);
-    const flight::Verdict v = flight::judge(rec.rows, rec.plans, flight::Limits{});
+    const flight::Verdict v = flight::judge(rec.rows, rec.plans, flight::Limits{}, c.aside);
     for (Rule r : flight::kAllRules) {
       const bool want = std::find(c.broken.begin(), c.broken.end(), r) != c.broken.end();
       EXPECT_EQ(v[r].broken, want) << flight::rule_name(r) << ": " << v[r].what;
+    }
+    // The verdict and its figures say which rule was set aside, and why.
+    for (const flight::Aside& a : c.aside) {
+      EXPECT_NE(v[a.rule].aside.find(a.why), std::string::npos) << v[a.rule].aside;
+      EXPECT_NE(flight::figures(v).find("/aside"), std::string::npos) << flight::figures(v);
     }
   }
 }
