@@ -94,8 +94,10 @@ std::vector<std::string> legs_lines(const std::vector<std::string>& block, fligh
 
 // The parts flown in order, the keypad's lines pressed between the script lines and the
 // LEGS entries typed as the flight stands (on the mission CDU's keypad with `keypad`);
-// `flown` gets the lines as flown, then those not reached.
-bool fly(flight::Flight& f, const std::vector<std::string>& parts, bool keypad, std::string& flown) {
+// `flown` gets the lines as flown, then those not reached; `picked` the fixes the GNS-XLS
+// DIRECT-TOs picked, in order.
+bool fly(flight::Flight& f, const std::vector<std::string>& parts, bool keypad, std::string& flown,
+         std::vector<std::string>& picked) {
   std::string text, chunk;
   for (const std::string& p : parts) text += flight::part_text(p);
   std::deque<std::string> lines;
@@ -113,8 +115,8 @@ bool fly(flight::Flight& f, const std::vector<std::string>& parts, bool keypad, 
   while (!lines.empty()) {
     const std::string line = lines.front();
     lines.pop_front();
-    const bool legs = line.rfind("legs ", 0) == 0, aside = line.rfind("aside ", 0) == 0;
-    if (!legs && !aside && line.rfind("cdu ", 0) != 0) {
+    const bool legs = line.rfind("legs ", 0) == 0, aside = line.rfind("aside ", 0) == 0, pick = line == "picked";
+    if (!legs && !aside && !pick && line.rfind("cdu ", 0) != 0) {
       flown += line + "\n";
       chunk += line + "\n";
       continue;
@@ -129,6 +131,11 @@ bool fly(flight::Flight& f, const std::vector<std::string>& parts, bool keypad, 
       while (!lines.empty() && block.back() != "legs end") block.push_back(lines.front()), lines.pop_front();
       const std::vector<std::string> typed = legs_lines(block, f, keypad);
       lines.insert(lines.begin(), typed.begin(), typed.end());
+    } else if (pick) {
+      // The GNS-XLS DIRECT page's choice, in its scratchpad until ENT.
+      const std::string fix = gnsxls_scratchpad.substr(0, gnsxls_scratchpad.find_last_not_of(' ') + 1);
+      picked.push_back(fix);
+      flown += "# DIRECT-TO " + fix + " picked\n";
     } else if (aside) {
       // "aside RULE WHY": the rule is not judged from here on.
       const std::string name = line.substr(6, line.find(' ', 6) - 6);
@@ -158,18 +165,26 @@ int main(int argc, char** argv) {
   flight::Flight f(pilot.panel, nullptr, keypad ? c17_cdu_harness_linkage() : &Linkage, keypad ? "Airlifter" : "Twinjet");
   f.leave_verdict_to_caller();
   std::string flown_lines;
-  const bool flown = fly(f, pilot.parts, keypad, flown_lines);
+  std::vector<std::string> picked;
+  const bool flown = fly(f, pilot.parts, keypad, flown_lines, picked);
+  // Each GNS-XLS DIRECT-TO named by the fix it picked.
+  std::vector<std::string> actions = pilot.actions;
+  size_t named = 0;
+  for (std::string& a : actions)
+    if (const size_t at = a.find(campaign::kPickedOnR1); at != std::string::npos && named < picked.size())
+      a.replace(at, std::string(campaign::kPickedOnR1).size(), picked[named++]);
+  const std::string actions_text = campaign::Pilot::joined(actions, "; ");
   const flight::Verdict v = f.verdict();
   const bool broken = v.broken();
   std::printf("%lu\t%s\t%s\t%s\t%s\t%s\t%s\n", seed, pilot.unit.c_str(), pilot.route.c_str(),
-              !flown ? "NOT-FLOWN" : (broken ? "BREAK" : "ok"), flight::figures(v).c_str(), pilot.actions_text().c_str(),
+              !flown ? "NOT-FLOWN" : (broken ? "BREAK" : "ok"), flight::figures(v).c_str(), actions_text.c_str(),
               campaign::Pilot::joined(pilot.kinds, ",").c_str());
   if (flown && !broken) return 0;
   // Flown again with vek-host: the scenario whole, with its track.
   const std::string dir = out + "/seed-" + std::to_string(seed);
   std::filesystem::create_directories(dir);
   std::ofstream sc(dir + "/scenario.txt");
-  sc << "# seed " << seed << ": " << pilot.unit << ", " << pilot.route << "; " << pilot.actions_text() << "\n";
+  sc << "# seed " << seed << ": " << pilot.unit << ", " << pilot.route << "; " << actions_text << "\n";
   if (keypad)  // vek-host has no keypad for the mission CDU
     sc << "# \"cdu\" lines are the mission CDU's test keypad: campaign_flight " << seed << " flies it again\n";
   else

@@ -249,13 +249,19 @@ inline Action mcu_action(Pick& g) {
   }
 }
 
+// A GNS-XLS DIRECT-TO's fix until the flight names it.
+constexpr const char* kPickedOnR1 = "the fix on R1";
+
 // The GNS-XLS's actions (GNSXLS click rectangles: 0 and 2 the FPL page, 7 to 10 the
 // knobs, 17 DIRECT-TO, 22 ENT).
 inline Action gnsxls_action(Pick& g) {
   const std::string fpl = "click GNSXLS 0\nrun 2f\nclick GNSXLS 2\nrun 2f\n";
   switch (roll(g, 2)) {
     case 0:
-      return {"DIRECT-TO", "the next", "click GNSXLS 17\nrun 1f\nclick GNSXLS 10\nrun 1f\nclick GNSXLS 22\nrun 2f"};
+      // R1 picks the first row of the DIRECT page's right column, the plan's tenth record
+      // (RIVER on the route as loaded): the flight names the fix picked ("picked" reads it
+      // before ENT).
+      return {"DIRECT-TO", kPickedOnR1, "click GNSXLS 17\nrun 1f\nclick GNSXLS 10\nrun 1f\npicked\nclick GNSXLS 22\nrun 2f"};
     default:
       return {"APPROACH", "I10R via HELNS",
               fpl + "click GNSXLS 9\nrun 2f\nclick GNSXLS 9\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 10\nrun 2f\n"
@@ -327,7 +333,6 @@ struct Pilot {
     for (const std::string& a : v) s += (s.empty() ? "" : between) + a;
     return s;
   }
-  std::string actions_text() const { return joined(actions, "; "); }
 };
 
 inline Pilot pilot_of(unsigned long seed) {
