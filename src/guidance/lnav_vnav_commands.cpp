@@ -136,19 +136,28 @@ void track_held_levels() {
   }
 }
 
+double route_end_fpm();
+double end_wait_ceiling();
+
 // After the way ahead grew longer in the descent (a direct-to behind, a fix made active, a
 // plan loaded) the descent is flown from the aircraft: below the path, VNAV keeps its level
 // until the path comes down to it, then descends on it, never under it at the least rate.
-// Each change goes to the autopilot.
+// Likewise near the floor where the route's end (an airport, no approach) needs less than
+// the least rate: a descent at that rate would reach the floor far out, so the level is kept
+// until the end needs a step more than the least. Each change goes to the autopilot.
 void track_path_wait(bool way_grew) {
-  constexpr double kBelowFt = 300.0, kMetFt = 100.0;
+  constexpr double kBelowFt = 300.0, kMetFt = 100.0, kStepFpm = 100.0;
   const bool waiting = vnav_path_wait_alt > FPL_NO_CONSTRAINT;
   const double below = vnav_path_known == 1 ? vnav_path_altitude - indicated_altitude : 0.0;
-  if (!waiting && way_grew && below > kBelowFt && vnav_hold_alt <= FPL_NO_CONSTRAINT &&
+  // Near the floor the route's end decides, a step and a margin kept against to and fro.
+  const double end_fpm = route_end_fpm();
+  const bool end_low = end_fpm >= 0.0 && indicated_altitude < end_wait_ceiling() + (waiting ? kBelowFt : 0.0);
+  const bool end_far = end_low && end_fpm < MinVnavDescRate + (waiting ? kStepFpm : 0.0);
+  if (!waiting && ((way_grew && below > kBelowFt) || end_far) && vnav_hold_alt <= FPL_NO_CONSTRAINT &&
       vnav_held_alt <= FPL_NO_CONSTRAINT) {
     vnav_path_wait_alt = present_level();
     vnav_alt_state = 0;
-  } else if (waiting && !(below > kMetFt)) {
+  } else if (waiting && !end_far && (end_low || !(below > kMetFt))) {
     vnav_path_wait_alt = FPL_NO_CONSTRAINT;
     vnav_alt_state = 0;
   }
@@ -317,6 +326,27 @@ double direct_path_rate() {
 double descent_target() {
   double alt = std::max(vnav_target_alt, descent_floor());
   return alt > indicated_altitude ? std::min(alt, present_level()) : alt;
+}
+
+// Feet a minute the route's end needs where the descent aims at it and it is an airport (a
+// route without an approach), no floor or constraint before it bounding the descent; -1
+// otherwise.
+double route_end_fpm() {
+  const int end = route_end_index();
+  const double t = minutes_to_target();
+  if (vnav_wpt_index != end || !active_record(end) || std::strcmp(fpl_active[end].type, "APT") != 0 || !(t > 0.0) ||
+      descent_floor() > vnav_target_alt)
+    return -1.0;
+  return (indicated_altitude - vnav_target_alt) / t;
+}
+
+// The altitude below which the route's end is waited for rather than descended to early:
+// twice the least height above the ground (the floor, or the route's end without a radio
+// altitude, raised by that height once more). Higher up an early descent costs nothing near
+// the ground, and leaves less to lose when the way is shortened.
+double end_wait_ceiling() {
+  const double least = std::max(MinVnavRadioAlt, 0.0), floor = radio_floor();
+  return (floor > FPL_NO_CONSTRAINT ? floor : descent_target() + least) + least;
 }
 
 // Knots a second the aircraft is taken to slow by in the descent: less than it can, so

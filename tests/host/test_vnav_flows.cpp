@@ -77,6 +77,15 @@ std::string legs_at(const char* alt, int key) {
   return std::string("click SMITHS_FMS 5\nrun 2f\ntype SMITHS_FMS ") + alt + "\nclick SMITHS_FMS " +
          std::to_string(key) + "\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
 }
+// MCU "Cross ... At": LEGS, NEXT `next` times to the fix, LEGS-ALT, the arrows up to
+// `thousands` thousand feet, ENTER.
+std::string mcu_cross_at(int next, int thousands) {
+  std::string s = "click MCU 7\nrun 2f";
+  for (int i = 0; i < next; ++i) s += "\nclick MCU 11\nrun 2f";
+  s += "\nclick MCU 6\nrun 2f";
+  for (int i = 0; i < thousands; ++i) s += "\nclick MCU 13\nrun 2f";
+  return s + "\nclick MCU 17\nrun 2f";
+}
 // LEGS R3 (the third fix with CARRO active) takes "1": an entered 100 ft, shown 100A.
 const std::string kLegsR3At100 = legs_at("1", 18);
 // The company route (no arrival) with its cruise level of 17,000 ft.
@@ -325,7 +334,9 @@ double lowest_vnav_height(const std::vector<TrackRow>& rows) {
 // goes on to the cruise level and VNAV keeps its level once LNAV drops at the break; the
 // route's end leaves the pilot's go-around altitude alone, and the missed approach climbs to
 // its constraint and never descends toward the airport after it; a go-around from the
-// approach speed climbs at the least climb speed once sped up.
+// approach speed climbs at the least climb speed once sped up. Low down, a route's end with
+// no approach that needs less than the least descent rate is waited for at the level, not
+// descended to at that rate onto the floor far out.
 TEST(VnavFlows, VnavNeverDescendsTowardTheGround) {
   const std::vector<std::string> route = {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt",
                                           "takeoff.txt"};
@@ -412,6 +423,8 @@ TEST(VnavFlows, VnavNeverDescendsTowardTheGround) {
        0, 0, false, "mcu_panel.cfg", 250},
       {"Smiths LEGS DUBYA direct after the TOD", company({"run 900s", legs_direct_dubya, "run 15m"}), 1072, 5000, 0,
        1400, nullptr, 0, 0, false, "panel.cfg", 250},
+      {"MCU Cross BTG At 2,000 ft, KPDX (no approach) 14 NM on", mcu({"run 830s", mcu_cross_at(0, 2), "run 15m"}), 1500,
+       1100, 0, 1000, "BTG", 2000, 0, false, "mcu_panel.cfg", 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -696,20 +709,13 @@ std::map<std::string, std::string> mcu_legs_altitudes(Flight& f) {
 // LEGS-ALT, the arrows, ENTER) in cruise is flown and shown on LEGS beside its fix, and an
 // earlier one entered after it is shown too, each the altitude flown abeam its fix.
 TEST(VnavFlows, TheMcuLegsPageShowsTheCrossingAltitudeFlown) {
-  auto cross = [](int next, int thousands) {
-    std::string s = "click MCU 7\nrun 2f";
-    for (int i = 0; i < next; ++i) s += "\nclick MCU 11\nrun 2f";
-    s += "\nclick MCU 6\nrun 2f";
-    for (int i = 0; i < thousands; ++i) s += "\nclick MCU 13\nrun 2f";
-    return s + "\nclick MCU 17\nrun 2f";
-  };
   const struct {
     const char* name;
     std::vector<std::string> entries;
     std::vector<Constraint> shown;
   } cases[] = {
-      {"BTG at 8,000 ft", {cross(1, 8)}, {{"BTG", 8000}}},
-      {"BTG at 8,000 ft, then DUBYA at 15,000 ft", {cross(1, 8), "run 30s", cross(0, 15)},
+      {"BTG at 8,000 ft", {mcu_cross_at(1, 8)}, {{"BTG", 8000}}},
+      {"BTG at 8,000 ft, then DUBYA at 15,000 ft", {mcu_cross_at(1, 8), "run 30s", mcu_cross_at(0, 15)},
        {{"DUBYA", 15000}, {"BTG", 8000}}},
   };
   for (const auto& c : cases) {
