@@ -207,7 +207,8 @@ bool passed_speed_holds() {
 
 // The aircraft flies the missed approach: a record after the approach's runway is
 // active, or, the runway left out by a direct-to, a record after the final approach fix
-// with a constraint above the fix's is active or behind.
+// with a constraint above the fix's is active or behind. The runway itself ends the
+// approach whatever altitude the pilot gave it: no climb begins before it.
 bool missed_approach_flown() {
   int a = fpl_active_index;
   if (!active_record(a)) return false;
@@ -215,8 +216,9 @@ bool missed_approach_flown() {
   for (int i = 1; i <= a && i <= fpl_active_last; ++i) {
     const FlightPlanWpt& r = fpl_active[i];
     if (!fpl_procedure_segment(r.segment)) continue;
-    if (std::strcmp(r.role, "MAP") == 0 && i < a) return true;
-    if (faf_alt > FPL_NO_CONSTRAINT && has_alt_constraint(i) && r.alt_constraint > faf_alt) return true;
+    const bool runway = std::strcmp(r.role, "MAP") == 0;
+    if (runway && i < a) return true;
+    if (faf_alt > FPL_NO_CONSTRAINT && !runway && has_alt_constraint(i) && r.alt_constraint > faf_alt) return true;
     if (std::strcmp(r.role, "FAF") == 0 && has_alt_constraint(i)) faf_alt = r.alt_constraint;
   }
   return false;

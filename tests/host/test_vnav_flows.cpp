@@ -95,6 +95,27 @@ const std::vector<std::string> kCompanyRoute17000 = {
 // RTE R1: KTTD the new destination, executed; a route break follows the fixes kept.
 const std::string kNewDestinationKttd =
     "click SMITHS_FMS 1\nrun 2f\ntype SMITHS_FMS KTTD\nclick SMITHS_FMS 14\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
+// DEP ARR, ARRIVALS, the approach R28L (R2), its transition BTG (R2), EXEC.
+const std::string kArrivalR28lBtg =
+    "click SMITHS_FMS 7\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\n"
+    "run 2f\nclick SMITHS_FMS 68\nrun 2f";
+// LEGS: BTG typed, DIR INTC, DIRECT TO (L6), EXEC.
+const std::string kDirIntcBtg =
+    "type SMITHS_FMS BTG\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
+// `script` with `more` after it.
+std::vector<std::string> then(std::vector<std::string> script, const std::vector<std::string>& more) {
+  script.insert(script.end(), more.begin(), more.end());
+  return script;
+}
+// Held at CARRO in the climb, the level lowered to 13,000 ft, the approach R28L via BTG picked
+// in cruise (its discontinuity left open), then `wait` later DIR INTC BTG near the TOD.
+std::vector<std::string> r28l_then_direct_btg(const char* wait) {
+  return {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", "takeoff.txt", "run 312s",
+          "click SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
+          "run 214s\nclick SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 24\nrun 2f\nclick SMITHS_FMS 68\nrun 2f", "run 208s",
+          "click SMITHS_FMS 0\nrun 2f\ntype SMITHS_FMS 13000\nclick SMITHS_FMS 14\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
+          "run 533s", kArrivalR28lBtg, std::string("click SMITHS_FMS 5\nrun 2f\n") + wait, kDirIntcBtg};
+}
 
 // A flight on `panel` and the altitude expected abeam each of its constrained fixes;
 // `aircraft` lines are added to the aircraft file, and `crz_page` is a text the Smiths
@@ -167,10 +188,6 @@ TEST(VnavFlows, ConstraintsAreMetAbeamTheirFixes) {
   const std::string mach_36_then_20000 =
       "click SMITHS_FMS 3\nrun 2f\ntype SMITHS_FMS /.36\nclick SMITHS_FMS 15\nrun 2f\nclick SMITHS_FMS 68\nrun 2f\n"
       "type SMITHS_FMS 20000\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
-  // DEP ARR, ARRIVALS, the approach R28L (R2), its transition BTG (R2), EXEC.
-  const std::string arrival_r28l_btg =
-      "click SMITHS_FMS 7\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\n"
-      "run 2f\nclick SMITHS_FMS 68\nrun 2f";
   // PERF INIT CRZ ALT typed in flight and left waiting for EXEC (MOD), then ERASE (L6).
   const std::string crz_alt_7000_pending =
       "click SMITHS_FMS 0\nrun 2f\ntype SMITHS_FMS 7000\nclick SMITHS_FMS 14\nrun 2f";
@@ -258,25 +275,30 @@ TEST(VnavFlows, ConstraintsAreMetAbeamTheirFixes) {
       {"the company route with the approach R28L from its last fix BTG, chosen at the gate",
        "panel.cfg",
        {"gate_16l.txt", "company_route.txt", "click SMITHS_FMS 0\nrun 2f\ntype SMITHS_FMS 17000\nclick SMITHS_FMS 14",
-        "run 2f\nclick SMITHS_FMS 68\nrun 2f", arrival_r28l_btg, "takeoff.txt", "run 26m"},
+        "run 2f\nclick SMITHS_FMS 68\nrun 2f", kArrivalR28lBtg, "takeoff.txt", "run 26m"},
        {{"BTG", 6000, 0, 300, false, true}}},
       {"the company route with the approach R28L from its last fix BTG, chosen in the climb",
        "panel.cfg",
        {"gate_16l.txt", "company_route.txt", "click SMITHS_FMS 0\nrun 2f\ntype SMITHS_FMS 17000\nclick SMITHS_FMS 14",
-        "run 2f\nclick SMITHS_FMS 68\nrun 2f", "takeoff.txt", "run 3m", arrival_r28l_btg, "run 23m"},
+        "run 2f\nclick SMITHS_FMS 68\nrun 2f", "takeoff.txt", "run 3m", kArrivalR28lBtg, "run 23m"},
        {{"BTG", 6000, 0, 300, false, true}}},
       // Held at CARRO in the climb, the level lowered to 13,000 ft, then DIR INTC BTG about
       // 18 NM out, KPDX well off the new track: the way to go is now shorter than the descent,
       // so the TOD is behind and the descent begins at once.
       {"the approach R28L picked in cruise at 13,000 ft, then DIR INTC BTG near the TOD",
        "panel.cfg",
-       {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", "takeoff.txt", "run 312s",
-        "click SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
-        "run 214s\nclick SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 24\nrun 2f\nclick SMITHS_FMS 68\nrun 2f", "run 208s",
-        perf_init("13000"), "run 533s", arrival_r28l_btg, "click SMITHS_FMS 5\nrun 2f\nrun 264s",
-        "type SMITHS_FMS BTG\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
-        "run 4m"},
+       then(r28l_then_direct_btg("run 264s"), {"run 4m"}),
        {{"BTG", 6000}}},
+      // On LEGS with KOLSE active, 6000 then FL160 typed on the runway's row: the runway
+      // still ends the approach, so nothing is climbed before it.
+      {"the approach R28L and DIR INTC BTG, then 6000 and FL160 entered on RW28L",
+       "panel.cfg",
+       then(r28l_then_direct_btg("run 304s"),
+            {"run 232s", legs_at("6000", 16), "run 64s",
+             "click SMITHS_FMS 5\nrun 2f\ntype SMITHS_FMS FL160\nclick SMITHS_FMS 16\nrun 2f\nrun 68s\n"
+             "click SMITHS_FMS 68\nrun 2f",
+             "run 3m"}),
+       {{"KOLSE", 3000}}},
   };
   for (const Case& c : cases) fly_and_check_abeam(c);
 }
