@@ -85,8 +85,10 @@ int set_direct_to_plan(const FlightPlanWpt& fix, double from_lat, double from_lo
   } else {
     fpl_no_from_wpt = 1;
   }
-  // The old holds point at records that no longer exist.
+  // The old holds point at records that no longer exist; the new leg begins at DIRECT,
+  // not where an earlier direct-to of the old plan began.
   drop_all_holds();
+  dto_active = 0;
   set_active_plan(recs, last, 1);
   return last;
 }

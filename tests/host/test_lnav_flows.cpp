@@ -37,6 +37,8 @@ struct Fix {
 };
 constexpr Fix kFourt{"FOURT", 45.87, -122.87};
 constexpr double kPi = 3.14159265358979323846;
+// The MCU's DIRTO page: OLM typed, its first match chosen with ENTER.
+const char* const kMcuDirtoOlm = "click MCU 4\nclick MCU 12\nkey O\nkey L\nkey M\nrun 2f\nclick MCU 12\nclick MCU 17\nrun 2f";
 
 // The database route with FOURT closing its discontinuity, executed at the gate.
 const std::vector<std::string> kProcedureRoute = {"gate_16l.txt", "procedures_route.txt", "close_disco.txt",
@@ -132,8 +134,6 @@ TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
     double least, most;                  // NM behind then
     std::string direct;
   };
-  const std::string mcu_dirto_olm =
-      "click MCU 4\nclick MCU 12\nkey O\nkey L\nkey M\nrun 2f\nclick MCU 12\nclick MCU 17\nrun 2f";
   const std::vector<std::string> mcu_route = {"gate_16l.txt", "click MCU 2\nrun 2f\nclick MCU 17\nrun 3f",
                                               "takeoff.txt"};
   const std::string smiths_dir_olm =
@@ -148,9 +148,9 @@ TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
       {"GNS-XLS DIRECT-TO OLM 1.9 NM behind", "gnsxls_panel.cfg", {kProcedureRoute.begin(), kProcedureRoute.end()},
        "run 530s", 1.5, 3.5,
        "click GNSXLS 17\nrun 1f\nclick GNSXLS 6\nrun 1f\nclick GNSXLS 6\nrun 1f\nclick GNSXLS 22\nrun 2f"},
-      {"MCU DIRTO OLM", "mcu_panel.cfg", mcu_route, "run 566s", 4.0, 7.0, mcu_dirto_olm},
+      {"MCU DIRTO OLM", "mcu_panel.cfg", mcu_route, "run 566s", 4.0, 7.0, kMcuDirtoOlm},
       {"MCU DIRTO OLM far behind, a reversal after it", "mcu_panel.cfg", mcu_route, "run 690s", 12.0, 18.0,
-       mcu_dirto_olm},
+       kMcuDirtoOlm},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,18 +181,24 @@ TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
   }
 }
 
-// A later fix made active on the MCU's LEGS page in the climb toward CARRO (NEXT to it,
-// ENTER): it is flown to from where the aircraft was, along the line the ND draws from the
-// aircraft to it, never through the fixes before it.
+// A later fix made active on the MCU's LEGS page (NEXT to it, ENTER): it is flown to from
+// where the aircraft was, along the line the maps draw from there to it, never through the
+// fixes before it. After a DIRTO OLM the next fix is the destination, well off the line to
+// OLM: it too is flown to from the aircraft down to the route's end, not beside the leg
+// from OLM.
 TEST(LnavFlows, AFixActivatedOnTheLegsPageIsFlownToFromTheAircraft) {
   constexpr Fix kOlm{"OLM", 46.971528, -122.9019};
+  constexpr Fix kKpdx{"KPDX", flight::kKpdxLat, flight::kKpdxLon};
+  const std::string legs_next_enter = "click MCU 7\nrun 2f\nclick MCU 11\nrun 1f\nclick MCU 17\nrun 2f";
   struct Case {
     const char* name;
-    std::string legs;  // LEGS, NEXT to the fix, ENTER
+    std::string edit;  // in the climb toward CARRO, ending with LEGS, NEXT, ENTER
     Fix fix;
+    const char* flown;
   };
   const Case cases[] = {
-      {"OLM, after CARRO", "click MCU 7\nrun 2f\nclick MCU 11\nrun 1f\nclick MCU 17\nrun 2f", kOlm},
+      {"OLM, after CARRO", legs_next_enter, kOlm, "run 6m"},
+      {"KPDX, after a DIRTO OLM", std::string(kMcuDirtoOlm) + "\n" + legs_next_enter, kKpdx, "run 26m"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,14 +206,14 @@ TEST(LnavFlows, AFixActivatedOnTheLegsPageIsFlownToFromTheAircraft) {
     ASSERT_TRUE(f.fly({"gate_16l.txt", "click MCU 2\nrun 2f\nclick MCU 17\nrun 3f", "takeoff.txt", "run 100s"})) << f.error;
     const TrackRow before = f.rows().back();
     ASSERT_EQ(before.active, "CARRO");
-    ASSERT_TRUE(f.fly({c.legs, "run 6m"})) << f.error;
+    ASSERT_TRUE(f.fly({c.edit, c.flown})) << f.error;
     // NM off the line from where the aircraft was to the fix, once turned toward it.
     const double k = std::cos(before.lat * kPi / 180.0);
     const double fx = (c.fix.lon - before.lon) * 60.0 * k, fy = (c.fix.lat - before.lat) * 60.0, len = std::hypot(fx, fy);
     double off = 0.0;
     int flown = 0;
     for (const TrackRow& r : f.rows()) {
-      if (r.t < before.t + 90.0 || r.active != c.fix.ident) continue;
+      if (r.t < before.t + 90.0 || r.active != c.fix.ident || r.lnav != 1) continue;
       ++flown;
       const double x = (r.lon - before.lon) * 60.0 * k, y = (r.lat - before.lat) * 60.0;
       off = std::max(off, std::fabs(x * fy - y * fx) / len);

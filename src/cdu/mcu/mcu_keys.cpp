@@ -79,6 +79,8 @@ void hold_key() {
   copy_active_to_edit();
   if (add_hold(fpl_active_index, 0) == 0) return;
   commit_hold_indexes();
+  // The active record carries the hold too, as the maps and the pages read it.
+  sync_hold_numbers();
   holds_changed = 1;
 }
 
@@ -118,15 +120,18 @@ void enter_key() {
     mcu_dirto_entry.clear();
   }
   // List mode makes the first listed leg active, only a leg of the active plan; another fix
-  // is flown to straight from where the aircraft is until it is passed, as the maps draw
-  // its leg, never through the fixes before it.
+  // is flown to directly from where the aircraft is, never through the fixes before it: a
+  // direct-to, so that the maps draw its leg from there and LNAV flies that leg, not the
+  // one from the fix before it.
   if (mcu_page == MCU_PAGE_LEGS && mcu_legs_alt_mode == 0 && fpl_active_index != FPL_NO_PLAN &&
       mcu_legs_index >= 1 && mcu_legs_index <= fpl_active_last) {
     const bool moved = mcu_legs_index != fpl_active_index;
     fpl_active_index = mcu_legs_index;
-    if (moved && !fpl_route_break(fpl_active[fpl_active_index])) {
-      leg_tracking_on = 0;
-      active_waypoint_moved();
+    const FlightPlanWpt& w = fpl_active[fpl_active_index];
+    if (moved && !fpl_route_break(w)) {
+      start_direct_to(w.lat, w.lon, 0);
+      active_wpt_lat = w.lat;
+      active_wpt_lon = w.lon;
     }
   }
   if (mcu_page != MCU_PAGE_ALT) mcu_digit_sel = 0;
