@@ -33,7 +33,7 @@ struct TrackRow {
   int act = -1;              // the active record's index in the plan, -1 none
   // Read from the module where it tells them; -1 where it does not.
   int mod = -1;              // 1 while a modification waits for EXEC
-  int holding = -1;          // 1 while a hold is flown
+  int holding = -1;          // while a hold is flown, the corner flown to (1-4); 0 none
   int cruise_ft = -1;        // the cruise level the module flies, 0 none entered
   int plan = -1;             // index of the plan in force in TrackLog::plans(), -1 none kept
 };

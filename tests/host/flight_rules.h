@@ -239,7 +239,7 @@ inline double turn_diameter(const TrackRow& r) {
 }
 
 inline bool hold_drawn(const TrackRow& r, const PlanSnapshot& p) {
-  if (r.holding == 1) return true;
+  if (r.holding > 0) return true;
   for (int k : {r.act, placed_before(p, r.act)})
     if (k >= 0 && k < static_cast<int>(p.fixes.size()) && p.fixes[k].hold != 0) return true;
   return false;
@@ -404,7 +404,7 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
       };
       const bool new_alt = std::fabs(r.ap_alt_ft - before->ap_alt_ft) > 1.0;
       // A hold left at that moment: the executed plan goes on to its next level.
-      const bool left_hold = before->holding == 1 && r.holding != 1;
+      const bool left_hold = before->holding > 0 && r.holding <= 0;
       if (new_alt && !given(r.ap_alt_ft) && !left_hold) {
         std::snprintf(b, sizeof b, "altitude %.0f sent with a modification waiting (%.0f before it)", r.ap_alt_ft, base_alt);
         note(Rule::Mod, r, std::fabs(r.ap_alt_ft - base_alt), true, true, b);

@@ -212,6 +212,8 @@ TEST(FlightRules, EachRuleIsBrokenByAPathThatBreaksIt) {
        },
        {}},
       {"an orbit on the leg", [](Recorded& r) { orbit(r, [](TrackRow&, int) {}); }, {Rule::Turn}},
+      {"an orbit in a hold, flown to each of its corners",
+       [](Recorded& r) { orbit(r, [](TrackRow& w, int k) { w.holding = k < 5 ? 1 : 2 + k % 3; }); }, {}},
       {"half an orbit each way the pilot gave, a direct-to TWO between",
        [](Recorded& r) {
          PlanSnapshot direct = route();
