@@ -92,6 +92,26 @@ std::vector<std::string> legs_lines(const std::vector<std::string>& block, fligh
   return out;
 }
 
+// The lines of a go-around ("only near the destination", the lines, "only end") as the
+// flight stands now: flown on or after an approach, else only their waits, with a line
+// saying why.
+std::vector<std::string> near_destination_lines(const std::vector<std::string>& block, flight::Flight& f) {
+  const int dest = fpl_active_dest_index >= 0 && fpl_active_dest_index <= std::min(fpl_active_last, FPL_MAX_LAST)
+                       ? fpl_active_dest_index
+                       : -1;
+  const simhost::TrackRow now = simhost::track_row(f.host);
+  const double away = dest < 0 ? 1e9 : flight::nm(now.lat, now.lon, fpl_active[dest].lat, fpl_active[dest].lon);
+  const bool on_approach = away < campaign::kApproachNm || now.alt_ft - now.ground_ft < campaign::kApproachFt;
+  char b[160];
+  std::snprintf(b, sizeof b, "# %s: %.1f NM from the destination, %.0f ft above the ground",
+                on_approach ? "on the approach" : "not on an approach, not flown", std::min(away, 9999.0),
+                now.alt_ft - now.ground_ft);
+  std::vector<std::string> out = {b};
+  for (size_t i = 1; i + 1 < block.size(); ++i)
+    if (on_approach || block[i].rfind("run ", 0) == 0) out.push_back(block[i]);
+  return out;
+}
+
 // The parts flown in order, the keypad's lines pressed between the script lines and the
 // LEGS entries typed as the flight stands (on the mission CDU's keypad with `keypad`);
 // `flown` gets the lines as flown, then those not reached; `picked` the fixes the GNS-XLS
@@ -116,7 +136,8 @@ bool fly(flight::Flight& f, const std::vector<std::string>& parts, bool keypad, 
     const std::string line = lines.front();
     lines.pop_front();
     const bool legs = line.rfind("legs ", 0) == 0, aside = line.rfind("aside ", 0) == 0, pick = line == "picked";
-    if (!legs && !aside && !pick && line.rfind("cdu ", 0) != 0) {
+    const bool near = line == campaign::kOnApproachOnly;
+    if (!legs && !aside && !pick && !near && line.rfind("cdu ", 0) != 0) {
       flown += line + "\n";
       chunk += line + "\n";
       continue;
@@ -126,11 +147,12 @@ bool fly(flight::Flight& f, const std::vector<std::string>& parts, bool keypad, 
       lines.push_front(line);
       return rest();
     }
-    if (legs) {
+    if (legs || near) {
       std::vector<std::string> block = {line};
-      while (!lines.empty() && block.back() != "legs end") block.push_back(lines.front()), lines.pop_front();
-      const std::vector<std::string> typed = legs_lines(block, f, keypad);
-      lines.insert(lines.begin(), typed.begin(), typed.end());
+      const char* end = legs ? "legs end" : "only end";
+      while (!lines.empty() && block.back() != end) block.push_back(lines.front()), lines.pop_front();
+      const std::vector<std::string> now = legs ? legs_lines(block, f, keypad) : near_destination_lines(block, f);
+      lines.insert(lines.begin(), now.begin(), now.end());
     } else if (pick) {
       // The GNS-XLS DIRECT page's choice, in its scratchpad until ENT.
       const std::string fix = gnsxls_scratchpad.substr(0, gnsxls_scratchpad.find_last_not_of(' ') + 1);

@@ -52,6 +52,13 @@ const std::vector<std::string> kNearDestination = {"BTG", "GIMIC", "MARTY", "TOW
 // ahead at 1,500 to 4,000 ft, they ask for a climb no pilot would.
 const std::vector<int> kEntryPhases = {Climb, Cruise, Descent};
 
+// A go-around is flown from an approach, or after it: the lines between these two are not
+// flown (their waits kept) where the flight finds the aircraft both farther than kApproachNm
+// from the destination and higher than kApproachFt above its ground (at FL230 after a new
+// destination's discontinuity, say): no pilot goes around there.
+constexpr const char* kOnApproachOnly = "only near the destination";
+constexpr double kApproachNm = 15.0, kApproachFt = 5000.0;
+
 // A LEGS entry is typed as the pilot means it only where its altitude agrees with the
 // constraints about the fix on its row, which only the flight knows: the lines
 //   legs PHASE ROW ENTRY
@@ -220,8 +227,9 @@ inline Action smiths_action(Pick& g) {
     case 8:
       // VNAV stays engaged: the pilot's altitude stands over the approach's constraints.
       return {"go-around", "4000 ft",
-              "set ap_altitude 4000\nset ap_vs 1500\naside constraint the pilot's go-around altitude stands over the "
-              "approach's constraints",
+              std::string(kOnApproachOnly) +
+                  "\nset ap_altitude 4000\nset ap_vs 1500\naside constraint the pilot's go-around altitude stands over "
+                  "the approach's constraints\nonly end",
               {Approach}};
     default:
       return procedure_action(g);
