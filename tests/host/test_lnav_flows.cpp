@@ -181,24 +181,26 @@ TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
   }
 }
 
-// A later fix made active on the MCU's LEGS page (NEXT to it, ENTER): it is flown to from
-// where the aircraft was, along the line the maps draw from there to it, never through the
-// fixes before it. After a DIRTO OLM the next fix is the destination, well off the line to
-// OLM: it too is flown to from the aircraft down to the route's end, not beside the leg
-// from OLM.
+// A later fix made active on the MCU's LEGS page (NEXT to it, ENTER) or stepped to with NEXT
+// on its NAV page: it is flown to from where the aircraft was, along the line the maps draw
+// from there to it, never through the fixes before it. After a DIRTO OLM the next fix is the
+// destination, well off the line to OLM: it too is flown to from the aircraft down to the
+// route's end, not beside the leg from OLM.
 TEST(LnavFlows, AFixActivatedOnTheLegsPageIsFlownToFromTheAircraft) {
   constexpr Fix kOlm{"OLM", 46.971528, -122.9019};
   constexpr Fix kKpdx{"KPDX", flight::kKpdxLat, flight::kKpdxLon};
   const std::string legs_next_enter = "click MCU 7\nrun 2f\nclick MCU 11\nrun 1f\nclick MCU 17\nrun 2f";
   struct Case {
     const char* name;
-    std::string edit;  // in the climb toward CARRO, ending with LEGS, NEXT, ENTER
+    std::string edit;  // in the climb toward CARRO, ending with the fix made active
     Fix fix;
     const char* flown;
   };
   const Case cases[] = {
       {"OLM, after CARRO", legs_next_enter, kOlm, "run 6m"},
       {"KPDX, after a DIRTO OLM", std::string(kMcuDirtoOlm) + "\n" + legs_next_enter, kKpdx, "run 26m"},
+      {"KPDX, NEXT on the NAV page 30 s after a DIRTO OLM", std::string(kMcuDirtoOlm) + "\nrun 30s\nclick MCU 11\nrun 2f",
+       kKpdx, "run 26m"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,7 +5,6 @@
 #include "cdu/mcu/mcu_state.h"
 #include "flightplan/flight_plan.h"
 #include "flightplan/fpl_ops.h"
-#include "geo/great_circle.h"
 #include "guidance/fms_state.h"
 #include "guidance/lnav_vnav_state.h"
 #include "guidance/settings.h"
@@ -21,18 +20,16 @@ void entry_off() {
   if (mcu_kbd_on == 1) stop_key_capture_2();
 }
 
-// The active waypoint moved by hand: its position, and a running direct-to restarts here.
+// The active waypoint moved by hand (NEXT or PREV on the NAV page, ENTER on the LEGS page)
+// is flown to directly from where the aircraft is, never through the fixes between: a
+// direct-to, so that the maps draw its leg from there and LNAV flies that leg, not the one
+// from the fix before it. A route break has no position to fly to.
 void active_waypoint_moved() {
   const FlightPlanWpt& w = fpl_active[fpl_active_index];
   active_wpt_lat = w.lat;
   active_wpt_lon = w.lon;
-  if (dto_active != 1) return;
-  dto_origin_lat = present_lat;
-  dto_origin_lon = present_lon;
-  double dist = 0.0, course = 0.0;
-  compute_gc_distance_course(present_lat, present_lon, w.lat, w.lon, dist, course);
-  dto_course = course - magvar;
-  if (dto_course < 0.5) dto_course += 360.0;
+  if (fpl_route_break(w)) dto_active = 0;
+  else start_direct_to(w.lat, w.lon, 0);
 }
 
 void step_active_back() {
@@ -119,20 +116,12 @@ void enter_key() {
     mcu_scratchpad.clear();
     mcu_dirto_entry.clear();
   }
-  // List mode makes the first listed leg active, only a leg of the active plan; another fix
-  // is flown to directly from where the aircraft is, never through the fixes before it: a
-  // direct-to, so that the maps draw its leg from there and LNAV flies that leg, not the
-  // one from the fix before it.
+  // List mode makes the first listed leg active, only a leg of the active plan.
   if (mcu_page == MCU_PAGE_LEGS && mcu_legs_alt_mode == 0 && fpl_active_index != FPL_NO_PLAN &&
       mcu_legs_index >= 1 && mcu_legs_index <= fpl_active_last) {
     const bool moved = mcu_legs_index != fpl_active_index;
     fpl_active_index = mcu_legs_index;
-    const FlightPlanWpt& w = fpl_active[fpl_active_index];
-    if (moved && !fpl_route_break(w)) {
-      start_direct_to(w.lat, w.lon, 0);
-      active_wpt_lat = w.lat;
-      active_wpt_lon = w.lon;
-    }
+    if (moved && !fpl_route_break(fpl_active[fpl_active_index])) active_waypoint_moved();
   }
   if (mcu_page != MCU_PAGE_ALT) mcu_digit_sel = 0;
 }
