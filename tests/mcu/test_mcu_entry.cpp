@@ -183,6 +183,9 @@ TEST_F(McuTest, HoldIsPlacedOnTheActiveWaypointUnlessARouteChangeIsPending) {
   ASSERT_EQ(hold_count, 1);
   EXPECT_EQ(hold_list[1].active_wpt, 2);
   EXPECT_STREQ(hold_list[1].ident, "CARRO");
+  // The active route carries it too: the maps draw the hold of hold_fpl_index.
+  EXPECT_EQ(fpl_active[2].hold_number, 1);
+  EXPECT_EQ(hold_fpl_index, 2);
   EXPECT_EQ(holds_changed, 1);
   const simhost::PlacedGauge* g = host_.find_gauge("MCU");
   EXPECT_EQ(g->elements[MCU_ELEMENT_HOLD_LAMP].image_flags & IMAGE_HIDDEN, 0u);
