@@ -144,11 +144,20 @@ double end_wait_ceiling();
 // until the path comes down to it, then descends on it, never under it at the least rate.
 // Likewise near the floor where the route's end (an airport, no approach) needs less than
 // the least rate: a descent at that rate would reach the floor far out, so the level is kept
-// until the end needs a step more than the least. Each change goes to the autopilot.
+// until the end needs a step more than the least. A path steeper than the profile's descent
+// to a constraint before the route's end (from the level at a TOD kept at the first fix after
+// a route break) is waited for only down to the profile's descent up from the constraint: it
+// came down to the aircraft too late to meet it. Each change goes to the autopilot.
 void track_path_wait(bool way_grew) {
   constexpr double kBelowFt = 300.0, kMetFt = 100.0, kStepFpm = 100.0;
   const bool waiting = vnav_path_wait_alt > FPL_NO_CONSTRAINT;
-  const double below = vnav_path_known == 1 ? vnav_path_altitude - indicated_altitude : 0.0;
+  double path = vnav_path_altitude;
+  const int fix = vnav_wpt_index;
+  const double grad = descent_ft_per_nm();
+  if (vnav_target_kind == 0 && fix < route_end_index() && has_alt_constraint(fix) && grad > 0.0 &&
+      dist_to_vnav_target > 0.0)
+    path = std::min(path, vnav_target_alt + grad * dist_to_vnav_target);
+  const double below = vnav_path_known == 1 ? path - indicated_altitude : 0.0;
   // Near the floor the route's end decides, a step and a margin kept against to and fro.
   const double end_fpm = route_end_fpm();
   const bool end_low = end_fpm >= 0.0 && indicated_altitude < end_wait_ceiling() + (waiting ? kBelowFt : 0.0);

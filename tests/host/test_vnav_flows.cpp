@@ -299,6 +299,21 @@ TEST(VnavFlows, ConstraintsAreMetAbeamTheirFixes) {
              "click SMITHS_FMS 68\nrun 2f",
              "run 3m"}),
        {{"KOLSE", 3000}}},
+      // Held at the active fix in the climb, an intercept course typed, then ALKI1 OLM picked
+      // again; BTG is passed on its own after R28L and DIR INTC BTG turns back to it at 4,200
+      // ft: from BTG the descent to KOLSE waits for no path down from the cruise level at BTG,
+      // the first fix after the route's break.
+      {"the approach R28L, BTG passed, then DIR INTC BTG back to it in the descent",
+       "panel.cfg",
+       {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", "takeoff.txt",
+        "click SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
+        "run 234s\nclick SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 24\nrun 2f\nclick SMITHS_FMS 68\nrun 2f", "run 45s",
+        "click SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 24\nrun 2f\ntype SMITHS_FMS 180\n"
+        "click SMITHS_FMS 24\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
+        "run 339s\nclick SMITHS_FMS 7\nrun 2f\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 13\nrun 2f\n"
+        "click SMITHS_FMS 15\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
+        "run 675s", kArrivalR28lBtg, "click SMITHS_FMS 5\nrun 2f\nrun 281s", kDirIntcBtg, "run 9m"},
+       {{"KOLSE", 3000}}},
   };
   for (const Case& c : cases) fly_and_check_abeam(c);
 }
