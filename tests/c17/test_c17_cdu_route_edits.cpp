@@ -15,6 +15,7 @@
 #include "flightplan/flight_plan.h"
 #include "flightplan/fpl_ops.h"
 #include "flightplan/plan_files.h"
+#include "flightplan/procedures.h"
 #include "geo/great_circle.h"
 #include "guidance/hold_legs.h"
 #include "guidance/lnav_vnav_state.h"
@@ -113,6 +114,45 @@ class C17RouteEdits : public C17CduMfdTest {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
   }
+  // Flies on into the descent below 7,000 ft, then ARR I10R via HELNS executed and 33 s
+  // of it flown.
+  void fly_into_approach() {
+    for (int i = 0; i < 1500 * host_.frame_rate() && present().altitude_ft > 7000.0; ++i) frames(1);
+    ASSERT_LT(present().altitude_ft, 7000.0);
+    // The destination's lists built afresh, as the Smiths ARR key builds them.
+    smiths_reset_arr_selection();
+    set_dest_proc_entry(FPL_NONE_TEXT, FPL_NONE_TEXT);
+    fill_dest_proc_entry(FPL_NONE_TEXT);
+    list_approaches(FPL_NONE_TEXT, FPL_NONE_TEXT);
+    press("ARR");
+    press("R1");
+    press("R2");
+    smiths_fms_key(69);
+    frames(33 * host_.frame_rate());
+  }
+  struct Descent {
+    double closing_nm = 0.0;     // toward the fix over its last minute active, or less
+    double steepest_fpm = 0.0;   // the steepest descent over any second
+    double lowest_ft = 1e9, lowest_nm = 0.0;  // and its distance from KPDX
+  };
+  // What is flown while `ident` stays active (at most 10 minutes).
+  Descent descent_while_active(const std::string& ident) {
+    Descent d;
+    const FlightPlanWpt fix = active_fix();
+    std::vector<double> to_fix;
+    for (int s = 0; s < 600 && active_ident() == ident; ++s) {
+      const double was = present().altitude_ft;
+      frames(host_.frame_rate());
+      d.steepest_fpm = std::max(d.steepest_fpm, (was - present().altitude_ft) * 60.0);
+      if (present().altitude_ft < d.lowest_ft) {
+        d.lowest_ft = present().altitude_ft;
+        d.lowest_nm = nm(present(), 45.588722, -122.5975);
+      }
+      to_fix.push_back(nm(present(), fix.lat, fix.lon));
+    }
+    if (!to_fix.empty()) d.closing_nm = to_fix[to_fix.size() > 60 ? to_fix.size() - 61 : 0] - to_fix.back();
+    return d;
+  }
 
   simhost::TrackLog track_{2.0, true};
 };
@@ -133,14 +173,20 @@ class C17RouteEditsBothUnits : public C17RouteEdits {
 
 // A plan loaded again in flight goes on from the fix being flown, as the MOD page
 // showed it, on every way of loading one; a plan without that fix goes on from the first
-// of its fixes ahead.
+// of its fixes ahead. Loaded low in the descent, after the approach and a direct-to its
+// fix, the plan is flown from the aircraft: to its fix and down at a rate of the descent,
+// nothing of the direct-to's path kept.
 TEST_F(C17RouteEdits, APlanLoadedInFlightGoesOnFromTheFixAhead) {
   struct Case {
     const char* how;
     const char* plan;
     const char* active;  // after EXEC
+    bool approach;       // loaded below 7,000 ft after ARR I10R and DIR INTC HELNS
   };
-  const Case cases[] = {{"RTE L2", "KSEAKPDX", "DUBYA"}, {"PLANS", "KSEAKPDX", "DUBYA"}, {"RTE L2", "KSEABTG", "BTG"}};
+  const Case cases[] = {{"RTE L2", "KSEAKPDX", "DUBYA", false},
+                        {"PLANS", "KSEAKPDX", "DUBYA", false},
+                        {"RTE L2", "KSEABTG", "BTG", false},
+                        {"PLANS", "KSEAKPDX", "BTG", true}};
   take_off();
   {
     std::ofstream plan(folder_ + "/vek/flightplans/KSEABTG.RTE");
@@ -157,8 +203,17 @@ TEST_F(C17RouteEdits, APlanLoadedInFlightGoesOnFromTheFixAhead) {
   frames(20);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.how) + " " + c.plan);
-    const double before = closing_nm(active_fix().lat, active_fix().lon, 5);
-    ASSERT_GT(before, 0.0);
+    if (c.approach) {
+      fly_into_approach();
+      press("LEGS");
+      press("DIR INTC");
+      enter("HELNS", "L6");
+      smiths_fms_key(69);
+      frames(4 * host_.frame_rate());
+      ASSERT_EQ(active_ident(), "HELNS");
+    } else {
+      ASSERT_GT(closing_nm(active_fix().lat, active_fix().lon, 5), 0.0);
+    }
     if (std::string(c.how) == "RTE L2") {
       press("RTE");
       enter(c.plan, "L2");
@@ -177,6 +232,14 @@ TEST_F(C17RouteEdits, APlanLoadedInFlightGoesOnFromTheFixAhead) {
     ASSERT_EQ(fpl_changed_state, 3);
     EXPECT_EQ(active_ident(), c.active);
     const FlightPlanWpt fix = active_fix();
+    if (c.approach) {
+      // The turn to the fix, then the fix ahead; the lowest altitude while it is active.
+      const Descent d = descent_while_active(fix.ident);
+      EXPECT_GT(d.closing_nm, 1.0) << "flown towards " << fix.ident;
+      EXPECT_LT(d.steepest_fpm, 2000.0);
+      EXPECT_GT(d.lowest_ft, 5700.0) << d.lowest_nm << " NM from KPDX";
+      continue;
+    }
     EXPECT_GT(closing_nm(fix.lat, fix.lon, 10), 0.3) << "flown on towards " << fix.ident;
     EXPECT_EQ(active_ident(), c.active);
   }
@@ -684,4 +747,3 @@ TEST_F(C17RouteEdits, ADeleteOnTheFixFlownShowsTheLegFromTheAircraft) {
 }
 
 }  // namespace
-
