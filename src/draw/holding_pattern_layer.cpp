@@ -1,6 +1,7 @@
 // Holding-pattern layer.
 #include "draw/holding_pattern_layer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "draw/draw_toolkit.h"
@@ -33,9 +34,11 @@ const HoldRecord* first_hold() {
 
 // Leg length (NM) of the racetrack LNAV flies for the first hold.
 double drawn_leg(const HoldRecord& h) { return hold_pattern_leg > 0.0 ? hold_pattern_leg : h.leg_dist; }
+// NM by which the racetrack's turns exceed a quarter of its leg (turns at a high speed).
+double wider_turns(const HoldRecord& h) {
+  return hold_pattern_leg > 0.0 ? std::max(hold_pattern_radius - 0.25 * hold_pattern_leg, 0.0) : 0.0;
+}
 
-// The racetrack in the frame already translated to the fix and rotated: the
-// negative y axis points along the inbound course. `leg_px` is the leg length.
 // Screen angle of the magnetic inbound course: on a north-up map (drawn true) the course
 // plus the variation, on a heading-up map the course less the magnetic heading.
 double inbound_rotation(const HoldRecord& h, bool north_up) {
@@ -55,17 +58,22 @@ struct HoldPen {
   }
 };
 
-void draw_racetrack(const HoldPen& p, const HoldRecord& h, double leg_px, const RacetrackShape& shape) {
-  double L = leg_px, W = shape.width * L;
+// The racetrack in the frame already translated to the fix and rotated: the
+// negative y axis points along the inbound course. `leg_px` is the leg length, `wider_px`
+// what the turns flown exceed a quarter of it by: the ends lie that much farther out and
+// the outbound side twice that, as LNAV flies them.
+void draw_racetrack(const HoldPen& p, const HoldRecord& h, double leg_px, double wider_px, const RacetrackShape& shape) {
+  double L = leg_px, e = wider_px, W = shape.width * L + 2.0 * e;
   bool right = h.turn == 1;
   double s = right ? 1.0 : -1.0;
   double left = right ? 0.0 : -W;
   double k = right ? shape.near_right : shape.near_left;
-  p.line(0, 0, 0, -0.2 * L);
-  p.line(s * W, -0.2 * L, s * W, 0.8 * L);
-  p.line(0, 0.8 * L, 0, 0);
-  p.arc(left, -0.3 * L, W, 0.25 * L, 180, 180);
-  p.arc(left, k * L, W, 0.25 * L, 0, 180);
+  double far = -0.2 * L - 0.5 * e, near = 0.8 * L + 0.5 * e;
+  p.line(0, 0, 0, far);
+  p.line(s * W, far, s * W, near);
+  p.line(0, near, 0, 0);
+  p.arc(left, -0.3 * L - e, W, 0.25 * L + e, 180, 180);
+  p.arc(left, k * L, W, 0.25 * L + e, 0, 180);
 }
 
 // Distance and course from the reference point to the fix, projected about (x0, y0).
@@ -100,7 +108,7 @@ void draw_aspect_member(const GaugeSurface* ctx, GfxGraphics* g, DesignCanvas ca
   gfx_scale(g, ctx->width / sum, ctx->height / sum, GFX_PREPEND);
   if (centre_line) pen.line(cx * kx, cy * ky, x * kx, y * ky);
   translate_rotate(g, x * kx, y * ky, rotation);
-  draw_racetrack(pen, *h, drawn_leg(*h) * map_px_per_nm * ky, STANDARD);
+  draw_racetrack(pen, *h, drawn_leg(*h) * map_px_per_nm * ky, wider_turns(*h) * map_px_per_nm * ky, STANDARD);
 }
 
 // Member in the caller's frame: x times the x scale, y and lengths times the y scale.
@@ -113,7 +121,7 @@ void draw_scaled_member(GfxGraphics* g, double ref_lat, double ref_lon, double m
   LayerObjects obj(g);
   HoldPen pen{g, obj.pen(COLOUR_MAGENTA, 2 * xscale), 2 * xscale};
   translate_rotate(g, x * xscale, y * yscale, rotation);
-  draw_racetrack(pen, *h, drawn_leg(*h) * map_px_per_nm * yscale, shape);
+  draw_racetrack(pen, *h, drawn_leg(*h) * map_px_per_nm * yscale, wider_turns(*h) * map_px_per_nm * yscale, shape);
 }
 
 // MD-11 ND and MD-80 EHSI: plan mode north up about the plan-centre waypoint.
@@ -173,7 +181,7 @@ void draw_p1000_mfd_hold_layer(const GaugeSurface* ctx, GfxGraphics* g, double r
     LayerObjects obj(g);
     HoldPen pen{g, obj.pen(COLOUR_LIGHT_GREEN, 2), 2};
     translate_rotate(g, ix, iy, inbound_rotation(*h, p1000_plan_view == 1));
-    draw_racetrack(pen, *h, drawn_leg(*h) * map_px_per_nm, P1000_SHAPE);
+    draw_racetrack(pen, *h, drawn_leg(*h) * map_px_per_nm, wider_turns(*h) * map_px_per_nm, P1000_SHAPE);
   }
   restore_p1000_scale(g, ctx);
 }

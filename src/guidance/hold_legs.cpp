@@ -23,28 +23,46 @@ double hold_corner_dist = 0.0, hold_corner_course = 0.0;
 double hold_leg_dist = 0.0, hold_leg_course = 0.0;
 const char* const hold_corner_names[5] = {"", "Xwind", "Dwind", "Base", "Final"};
 
-double hold_pattern_leg = 0.0;
+double hold_pattern_leg = 0.0, hold_pattern_radius = 0.0;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kD2r = kPi / 180.0;
-// The racetrack as the maps draw it, in leg lengths L from the fix along the inbound
-// course: its ends lie 0.3 L past the fix and 0.85 L before it, its outbound side 0.5 L
-// to the holding side. The turns are half circles of radius 0.25 L.
-constexpr double kFarEnd = 0.3, kNearEnd = 0.85, kWidth = 0.5;
+// The racetrack as the maps draw it, in its leg L from the fix along the inbound course:
+// its sides run from 0.6 L before the fix to 0.05 L past it, its ends are half turns of
+// radius r, at least 0.25 L (the ends then 0.3 L past the fix and 0.85 L before it, the
+// outbound side 0.5 L to the holding side).
+constexpr double kFarTurn = 0.05, kNearTurn = 0.6, kLeastRadius = 0.25;
 // The radius of a turn at the speed flown stays below the racetrack's by this factor.
 constexpr double kTurnMargin = 1.1;
-// A teardrop entry leaves the fix 30 degrees off the outbound course toward the holding
-// side and turns back 0.8 L before the fix, where a turn of the racetrack's radius ends
-// on the inbound course.
-constexpr double kTeardropAngle = 30.0, kTeardropEnd = 0.8;
+// Radii of straight flight an entry leaves before the fix to settle on the inbound course.
+constexpr double kEntrySettle = 2.4;
+
+// The racetrack of leg L and turn radius r (NM), in the hold's frame (u, v).
+struct Racetrack {
+  double L, r;
+  double far_u() const { return kFarTurn * L; }    // the far turn's centre
+  double near_u() const { return -kNearTurn * L; }  // the near turn's centre
+  // NM ahead on its path the heading is set toward.
+  double look() const { return std::clamp(1.2 * r, 0.5, 3.0); }
+  // Where a parallel entry's turn back is centred: abeam the near turn's, farther out where
+  // wide turns need more way to settle on the inbound course, never more than a radius
+  // beyond the racetrack's near end.
+  double parallel_u() const { return std::max(std::min(near_u(), -kEntrySettle * r), near_u() - r); }
+  // A teardrop entry's turn onto the inbound course is centred a radius beyond the near
+  // turn's, so it reaches a radius beyond the racetrack's near end at most; its offset leg
+  // leaves the fix at the angle (radians off the outbound course toward the holding side)
+  // whose turn ends on the inbound course: 33 degrees with the least radius.
+  double teardrop_u() const { return near_u() - r; }
+  double teardrop_angle() const { return 2.0 * std::atan2(r, -teardrop_u()); }
+};
 
 double corner_lat[5], corner_lon[5];
 // A parallel entry under way: 1 outbound on the non-holding side, 2 turning back toward the
-// holding side onto the inbound course; 0 none.
+// holding side, 3 headed for the fix; 0 none.
 int32_t parallel_entry = 0;
-// A teardrop entry's offset leg under way: 1, else 0.
+// A teardrop entry under way: 1 on its offset leg, 2 turning onto the inbound course; 0 none.
 int32_t teardrop_entry = 0;
 // An exit asked in an entry: 1 turning back toward the fix, 2 headed for it; 0 none.
 int32_t hold_return = 0;
@@ -80,40 +98,59 @@ double turn_speed() {
   return finite_or(tas, 0.0) + std::max(finite_or(wind_speed, 0.0), 0.0);
 }
 
-// Course to fly to stay on the segment toward corner `target` from (u, v); the turns are
-// followed through a point a little ahead on their circle.
-double segment_course(const HoldFrame& f, int target, double L, double u, double v) {
-  double r = 0.25 * L, look = std::clamp(0.3 * L, 0.5, 3.0);
-  double far_u = kFarEnd * L - r, near_u = -kNearEnd * L + r;
+// Course to fly from (u, v) along the circle of radius r about (cu, cv), turning toward a
+// larger angle (dir 1) or a smaller one (dir -1): its tangent abeam, turned toward it by
+// the distance off it over `look`. A point ahead on the circle cut the turns short: with
+// wide turns the aircraft came out of the near one short of the inbound course.
+double circle_course(const HoldFrame& f, double cu, double cv, double r, double dir, double look, double u,
+                     double v) {
+  const double phi = std::atan2(v - cv, u - cu), off = std::hypot(u - cu, v - cv) - r;
+  return f.course_of(-dir * look * std::sin(phi) - off * std::cos(phi), dir * look * std::cos(phi) - off * std::sin(phi));
+}
+
+// Course to fly to stay on the segment toward corner `target` from (u, v).
+double segment_course(const HoldFrame& f, int target, const Racetrack& t, double u, double v) {
+  double r = t.r, look = t.look();
+  double far_u = t.far_u(), near_u = t.near_u();
   switch (target) {
     case 1:
       return f.course_of(look, -v);
     case 3:
-      return f.course_of(-look, kWidth * L - v);
+      return f.course_of(-look, 2.0 * r - v);
     default: {
       double cu = target == 2 ? far_u : near_u;
-      double phi = std::atan2(v - r, u - cu) + look / r;
-      return f.course_of(cu + r * std::cos(phi) - u, r + r * std::sin(phi) - v);
+      return circle_course(f, cu, r, r, 1.0, look, u, v);
     }
   }
 }
 
 // Course of a parallel entry from (u, v): outbound along the inbound course's non-holding
-// side, then a turn toward the holding side (against the hold's turns) onto the inbound
-// course, both as long as the racetrack's own.
-double parallel_entry_course(const HoldFrame& f, double L, double u, double v) {
-  double r = 0.25 * L, look = std::clamp(0.3 * L, 0.5, 3.0), near_u = -kNearEnd * L + r;
+// side, a turn of the racetrack's radius back toward the holding side (against the hold's
+// turns), then onto the inbound course, the nearer the fix the more steeply, so that the
+// fix is crossed on it also after the wide turns of a high speed.
+double parallel_entry_course(const HoldFrame& f, const Racetrack& t, double u, double v) {
+  double r = t.r, look = t.look(), cu = t.parallel_u();
   if (parallel_entry == 1) return f.course_of(-look, -r - v);
-  double phi = std::atan2(v, u - near_u) - look / r;
-  return f.course_of(near_u + r * std::cos(phi) - u, r * std::sin(phi) - v);
+  if (parallel_entry == 3) return f.course_of(std::clamp(-u / 4.0, 0.5, look), -v);
+  return circle_course(f, cu, 0.0, r, -1.0, look, u, v);
 }
 
-// Course of a teardrop entry's offset leg from (u, v): the line from the fix 30 degrees off
-// the outbound course toward the holding side.
-double teardrop_course(const HoldFrame& f, double L, double u, double v) {
-  const double a = kTeardropAngle * kD2r, du = -std::cos(a), dv = std::sin(a);
-  const double along = u * du + v * dv + std::clamp(0.3 * L, 0.5, 3.0);
+// Course of a teardrop entry from (u, v): the offset leg, the line from the fix toward the
+// holding side, then the turn the hold's way onto the inbound course.
+double teardrop_course(const HoldFrame& f, const Racetrack& t, double u, double v) {
+  if (teardrop_entry == 2) {
+    return circle_course(f, t.teardrop_u(), t.r, t.r, 1.0, t.look(), u, v);
+  }
+  const double a = t.teardrop_angle(), du = -std::cos(a), dv = std::sin(a);
+  const double along = u * du + v * dv + t.look();
   return f.course_of(along * du - u, along * dv - v);
+}
+
+// True once a teardrop entry at (u, v) has flown its offset leg: as far along it as the
+// turn onto the inbound course begins.
+bool teardrop_leg_flown(const Racetrack& t, double u, double v) {
+  const double a = t.teardrop_angle();
+  return -u * std::cos(a) + v * std::sin(a) >= -t.teardrop_u();
 }
 
 // Degrees of a track (true) from the hold's inbound course, toward the holding side positive.
@@ -132,8 +169,8 @@ int32_t entry_for_track(const HoldFrame& f, double track) {
 }
 
 // True once the aircraft at (u, v) has passed corner `target` along the racetrack.
-bool corner_passed(int target, double L, double u, double v) {
-  double r = 0.25 * L, far_u = kFarEnd * L - r, near_u = -kNearEnd * L + r;
+bool corner_passed(int target, const Racetrack& t, double u, double v) {
+  double r = t.r, far_u = t.far_u(), near_u = t.near_u();
   switch (target) {
     case 1: return u >= far_u;
     case 2: return u <= far_u && v > r;
@@ -182,7 +219,7 @@ void forget_flown_hold() {
   teardrop_entry = 0;
   hold_return = 0;
   hold_entry_flown = 0;
-  hold_pattern_leg = 0.0;
+  hold_pattern_leg = hold_pattern_radius = 0.0;
   end_hold_speed();
 }
 
@@ -209,9 +246,9 @@ HoldFrame first_hold_frame() {
 }  // namespace
 
 double hold_dist_to_fix() {
-  if (!hold_being_flown() || hold_count < 1 || !(hold_pattern_leg > 0.0)) return 0.0;
-  double L = hold_pattern_leg, r = 0.25 * L;
-  double far_u = kFarEnd * L - r, near_u = -kNearEnd * L + r;
+  if (!hold_being_flown() || hold_count < 1 || !(hold_pattern_radius > 0.0)) return 0.0;
+  const Racetrack t{hold_pattern_leg, hold_pattern_radius};
+  double r = t.r, far_u = t.far_u(), near_u = t.near_u();
   double u = 0.0, v = 0.0;
   first_hold_frame().to_uv(present_lat, present_lon, u, v);
   if (holding_active == 1 && u < 0.0) return std::hypot(u, v);
@@ -262,21 +299,27 @@ void fly_hold_pattern() {
   if (holding_active < 0 || holding_active > 4) holding_active = 0;
   double leg = h.leg_dist;
   if (h.leg_mode == 1) leg = std::max(ground_speed, 150.0) / 60.0 * h.leg_time;
-  leg = finite_or(leg, 0.0);
-  // Longer legs when the turns at the speed flown would not fit the racetrack.
-  leg = std::max(leg, 4.0 * kTurnMargin * direct_turn_radius(turn_speed()));
+  leg = std::max(finite_or(leg, 0.0), 0.0);
+  // The legs as entered; turns at the speed flown wider than the racetrack's own widen its
+  // ends and its width, not its sides (longer sides took the racetrack of a one-minute hold
+  // at 17,000 ft 10 NM from the fix). Never a turn of no size.
+  double radius = std::max({kLeastRadius * leg, kTurnMargin * direct_turn_radius(turn_speed()), 0.1});
   // In the hold the racetrack only grows: the wind changes the speed lap by lap.
-  if (holding_active > 0) leg = std::max(leg, hold_pattern_leg);
+  if (holding_active > 0) {
+    leg = std::max(leg, hold_pattern_leg);
+    radius = std::max({radius, hold_pattern_radius, kLeastRadius * leg});
+  }
   if (h.leg_mode == 1) h.leg_dist = leg;
   hold_pattern_leg = leg;
+  hold_pattern_radius = radius;
+  const Racetrack t{leg, radius};
   HoldFrame f = first_hold_frame();
-  double r = 0.25 * leg;
-  double far_u = kFarEnd * leg - r, near_u = -kNearEnd * leg + r;
+  double far_u = t.far_u(), near_u = t.near_u();
   corner_lat[0] = h.lat;
   corner_lon[0] = h.lon;
   f.to_latlon(far_u, 0.0, corner_lat[1], corner_lon[1]);
-  f.to_latlon(far_u, kWidth * leg, corner_lat[2], corner_lon[2]);
-  f.to_latlon(near_u, kWidth * leg, corner_lat[3], corner_lon[3]);
+  f.to_latlon(far_u, 2.0 * radius, corner_lat[2], corner_lon[2]);
+  f.to_latlon(near_u, 2.0 * radius, corner_lat[3], corner_lon[3]);
   f.to_latlon(near_u, 0.0, corner_lat[4], corner_lon[4]);
 
   if (lnav_on != 1) return;
@@ -305,22 +348,29 @@ void fly_hold_pattern() {
   const bool fix_ahead = course_difference(fix_course, ground_track + magvar) < 90.0;
   if (hold_return == 1 && fix_ahead) hold_return = 2;
   // A parallel entry ends on the inbound course, which is then flown to the fix.
-  if (parallel_entry == 1 && u <= near_u) parallel_entry = 2;
-  if (parallel_entry == 2 && u >= near_u && v > 0.0) {
-    parallel_entry = 0;
+  if (parallel_entry == 1 && u <= t.parallel_u()) parallel_entry = 2;
+  if (parallel_entry == 2 && u >= t.parallel_u() && v > 0.0) {
+    parallel_entry = 3;
     holding_active = 1;
     hold_corner_prev = 4;
   }
-  // A teardrop's offset leg ends in the turn onto the inbound course.
-  if (teardrop_entry == 1 && u <= -kTeardropEnd * leg) {
-    teardrop_entry = 0;
+  if (parallel_entry == 3 && (u >= 0.0 || !fix_ahead)) parallel_entry = 0;
+  // A teardrop's offset leg ends in the turn onto the inbound course, which is then flown
+  // to the fix.
+  if (teardrop_entry == 1 && teardrop_leg_flown(t, u, v)) {
+    teardrop_entry = 2;
     holding_active = 4;
     hold_corner_prev = 3;
+  }
+  if (teardrop_entry == 2 && u >= t.teardrop_u() && v < t.r) {
+    teardrop_entry = 0;
+    holding_active = 1;
+    hold_corner_prev = 4;
   }
   // Turned back to the fix, it is passed once beside or behind the aircraft.
   const bool returned = hold_return == 2 && (!fix_ahead || fix_dist < 0.5);
   bool reached = returned || (parallel_entry == 0 && teardrop_entry == 0 && holding_active > 0 &&
-                              corner_passed(holding_active, leg, u, v));
+                              corner_passed(holding_active, t, u, v));
   // An exit on the inbound leg turns onto the next leg as at any fix of the route, by a
   // fly-by begun before the fix: turned at the fix, the aircraft swung wide of a next
   // leg turning sharply and flew back over the approach's fixes to join it.
@@ -363,9 +413,9 @@ void fly_hold_pattern() {
   if (holding_active == 0 && fix_dist < ground_speed / 30.0) send_hold_speed();
   if (holding_active == 0) return;
   double course = hold_return != 0      ? fix_course
-                  : parallel_entry != 0 ? parallel_entry_course(f, leg, u, v)
-                  : teardrop_entry != 0 ? teardrop_course(f, leg, u, v)
-                                        : segment_course(f, holding_active, leg, u, v);
+                  : parallel_entry != 0 ? parallel_entry_course(f, t, u, v)
+                  : teardrop_entry != 0 ? teardrop_course(f, t, u, v)
+                                        : segment_course(f, holding_active, t, u, v);
   hold_hdg_cmd = magnetic_course(finite_or(std::fmod(course + 720.0, 360.0), 360.0));
   if (holds_changed == 1 && key_param(hold_hdg_cmd) != key_param(hold_hdg_sent)) {
     send_key(KEY_AP_HEADING_SET, hold_hdg_cmd);

@@ -11,9 +11,11 @@ extern double hold_hdg_cmd, hold_hdg_sent;  // magnetic course to the corner, la
 extern double hold_corner_dist, hold_corner_course;
 extern double hold_leg_dist, hold_leg_course;        // previous corner -> corner
 extern const char* const hold_corner_names[5];       // "", "Xwind", "Dwind", "Base", "Final"
-// Leg length (NM) of the first hold's racetrack as flown and drawn: the hold's leg, longer
-// when the turns at the speed flown would not fit; 0 before the first run.
-extern double hold_pattern_leg;
+// The first hold's racetrack as flown and drawn, in its leg L (NM): its sides as the hold's
+// leg (entered, or timed at the ground speed), from 0.6 L before the fix to 0.05 L past it,
+// each end a half turn of radius hold_pattern_radius (NM): 0.25 L, larger where the turns
+// at the speed flown need more. 0 before the first run.
+extern double hold_pattern_leg, hold_pattern_radius;
 
 // Entries into the first hold by the sector the aircraft comes from.
 constexpr int32_t HOLD_ENTRY_DIRECT = 1, HOLD_ENTRY_TEARDROP = 2, HOLD_ENTRY_PARALLEL = 3;

@@ -63,7 +63,7 @@ void reset_guidance_state() {
     s.keep(envelope_live_vmo, envelope_live_mmo, vnav_speed_asked, vnav_speed_sent);
     // hold_legs.cpp
     s.keep(hold_corner_prev, hold_hdg_cmd, hold_hdg_sent, hold_corner_dist, hold_corner_course, hold_leg_dist,
-           hold_leg_course, hold_pattern_leg);
+           hold_leg_course, hold_pattern_leg, hold_pattern_radius);
     // lnav_vnav_commands.cpp
     s.keep(vnav_vs_required, vnav_vs_cmd, vnav_vs_sent, vnav_alt_sent, vnav_slow_protect, climb_restriction_applied,
            desc_restriction_applied, constraint_speed_done, vnav_hold_alt, vnav_held_alt, vnav_limit_alt,

@@ -656,8 +656,9 @@ TEST_F(C17RouteEdits, DeletingTheHoldFlownWaitsForExecAndLeavesItAtItsFix) {
     EXPECT_EQ(fpl_changed_state, 4) << "the hold stays until EXEC";
     if (std::string(then) == "EXEC") smiths_fms_key(69);
     else press("L6");
-    // Flown on: the racetrack (a leg from the fix at most), then once over the fix OLM.
-    const double racetrack = hold_pattern_leg + 1.0;
+    // Flown on: the racetrack (its near turn's far side from the fix at most), then once
+    // over the fix OLM.
+    const double racetrack = std::hypot(0.6 * hold_pattern_leg, hold_pattern_radius) + hold_pattern_radius + 1.0;
     double closest = 99.0, farthest = 0.0;
     for (int n = 0; n < 240 && active_ident() == "CARRO"; ++n, frames(host_.frame_rate())) {
       closest = std::min(closest, nm(present(), hold.lat, hold.lon));

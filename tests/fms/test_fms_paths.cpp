@@ -149,7 +149,8 @@ TEST_F(FmsPaths, DirectToIsFlownOnTheDrawnCourseAfterTheTurn) {
 
 // Each lap of a hold passes over the fix and stays inside the racetrack the maps draw
 // (its leg hold_pattern_leg: the ends 0.3 L past the fix and 0.91 L before it, the
-// outbound side 0.5 L off), in a wind, at the holding speed when VNAV sets the speeds.
+// outbound side 0.5 L off, each E farther where its turns' radius is E more than 0.25 L,
+// the side 2 E), in a wind, at the holding speed when VNAV sets the speeds.
 TEST_F(FmsPaths, HoldLapsPassOverTheFixInsideTheDrawnRacetrack) {
   struct Case {
     const char* name;
@@ -193,8 +194,9 @@ TEST_F(FmsPaths, HoldLapsPassOverTheFixInsideTheDrawnRacetrack) {
         worst_fix = std::max(worst_fix, std::fabs(v));
       }
       prev_u = u;
-      double du = u > 0.3 * L ? u - 0.3 * L : (u < -0.91 * L ? -0.91 * L - u : 0.0);
-      double dv = v < 0.0 ? -v : (v > 0.5 * L ? v - 0.5 * L : 0.0);
+      const double e = std::max(hold_pattern_radius - 0.25 * L, 0.0);
+      double du = u > 0.3 * L + e ? u - 0.3 * L - e : (u < -0.91 * L - e ? -0.91 * L - e - u : 0.0);
+      double dv = v < 0.0 ? -v : (v > 0.5 * L + 2.0 * e ? v - 0.5 * L - 2.0 * e : 0.0);
       // The laps, from the first pass over the fix: a parallel entry flies the other side.
       if (laps >= 1) worst_out = std::max(worst_out, std::hypot(du, dv));
       // The time to go is to the fix along the racetrack (timed each 18 steps).

@@ -19,6 +19,7 @@
 #include "draw/toc_tod_layer.h"
 #include "flightplan/flight_plan.h"
 #include "flightplan/route_progress.h"
+#include "guidance/hold_legs.h"
 #include "guidance/lnav_vnav_state.h"
 #include "guidance/toc_tod.h"
 #include "guidance/fms_state.h"
@@ -58,6 +59,7 @@ std::vector<TrackRow>::const_iterator passed(const std::vector<TrackRow>& rows, 
 // press at DUBYA): the racetrack is flown on and the hold is left over the fix, wherever
 // the aircraft was when the pilot asked. Asked in a parallel entry, before the fix or on
 // its outbound leg, the entry is not flown on: the aircraft goes back to the fix at once.
+// Until then the racetrack flown stays within the one drawn, its legs as timed.
 TEST(LnavFlows, HoldIsLeftAtItsFix) {
   constexpr Fix kDubya{"DUBYA", 46.58, -122.76};
   const std::string hold_at_fourt =
@@ -75,6 +77,8 @@ TEST(LnavFlows, HoldIsLeftAtItsFix) {
     Fix fix;
     double farthest = 0.0;  // NM from the fix after the exit until it is passed; 0 the lap's
     double within_s = 1e9;  // the fix passed this soon after the exit
+    double lap_nm = 0.0;    // the hold before the exit within this of the fix; 0 unchecked
+    std::vector<flight::Aside> aside = {};
   };
   const std::string parallel_at_fourt =
       "run 13m\nclick SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n"
@@ -87,10 +91,13 @@ TEST(LnavFlows, HoldIsLeftAtItsFix) {
     return v;
   }();
   const Case cases[] = {
-      {"Smiths, on the outbound leg", "panel.cfg", smiths_route, "run 530s", smiths_exit, kFourt},
+      {"Smiths, on the outbound leg", "panel.cfg", smiths_route, "run 530s", smiths_exit, kFourt, 0.0, 1e9, 0.0,
+       {{flight::Rule::Constraint, "known: left at 11,000 ft, VNAV levels at HELNS's 7,000 until abeam it and crosses "
+                                   "GIMIC's 5,000 at 5,400 ft (the descent between two constraints)"}}},
       {"Smiths, in the turn at the far end", "panel.cfg", smiths_route, "run 680s", smiths_exit, kFourt},
       {"Smiths, on the inbound leg", "panel.cfg", smiths_route, "run 800s", smiths_exit, kFourt},
-      {"MCU, on the outbound leg", "mcu_panel.cfg", mcu_route, "run 760s", "click MCU 5\nrun 2f", kDubya},
+      // At 17,000 ft: one-minute legs of 5 NM, the turns 2.6 NM in radius.
+      {"MCU, on the outbound leg", "mcu_panel.cfg", mcu_route, "run 760s", "click MCU 5\nrun 2f", kDubya, 0.0, 1e9, 8.0},
       {"Smiths 314/R, 0.9 NM before the fix, the parallel entry begun", "panel.cfg", parallel_route, "run 413s",
        smiths_exit, kFourt, 1.5, 30.0},
       {"Smiths 314/R, 4.2 NM out on the parallel entry's outbound leg", "panel.cfg", parallel_route, "run 488s",
@@ -99,11 +106,14 @@ TEST(LnavFlows, HoldIsLeftAtItsFix) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Flight f(c.panel);
+    f.set_aside(c.aside);
     std::vector<std::string> script = c.to_hold;
     script.push_back(c.wait);
     ASSERT_TRUE(f.fly(script)) << f.error;
     double exec_t = f.rows().back().t;
     ASSERT_EQ(f.rows().back().active, c.fix.ident);
+    // The racetrack drawn: its near turn's farthest point from the fix.
+    const double drawn = std::hypot(0.6 * hold_pattern_leg, hold_pattern_radius) + hold_pattern_radius;
     ASSERT_TRUE(f.fly({c.exit, "run 6m"})) << f.error;
     const auto& rows = f.rows();
     auto at = passed(rows, c.fix.ident, exec_t);
@@ -118,6 +128,12 @@ TEST(LnavFlows, HoldIsLeftAtItsFix) {
       if (it->t > exec_t) farthest = std::max(farthest, d);
     }
     EXPECT_LT(farthest, c.farthest > 0.0 ? c.farthest : lap + 1.0) << "from the fix after the exit";
+    if (c.lap_nm > 0.0) {
+      double held = 0.0;  // NM from the fix in the hold before the exit
+      for (const TrackRow& r : rows)
+        if (r.t <= exec_t && r.holding > 0) held = std::max(held, nm(r.lat, r.lon, c.fix.lat, c.fix.lon));
+      EXPECT_LT(held, std::min(c.lap_nm, drawn + 1.0)) << "the racetrack drawn reaches " << drawn << " NM";
+    }
   }
 }
 
@@ -421,8 +437,10 @@ TEST(LnavFlows, LnavOffMessageGoesWhenLnavIsEngagedAgain) {
 
 // The hold at FOURT entered from DUBYA (track 186 true) with its inbound course set so that
 // each sector is flown: the side of the inbound course the aircraft goes to after the fix,
-// a teardrop's leg 30 degrees off the outbound course, the inbound course it is on when it
-// next crosses the fix, and the entry the GNS-XLS HOLDING PATTERN page names.
+// a teardrop's leg off the outbound course by the angle whose turn back reaches a turn
+// radius r beyond the racetrack (2 atan(r / (0.6 L + r))), the entry within the racetrack
+// flown and drawn plus r, the inbound course it is on when it next crosses the fix, and the
+// entry the GNS-XLS HOLDING PATTERN page names.
 TEST(LnavFlows, HoldsAreEnteredBySector) {
   struct Case {
     const char* name;
@@ -448,6 +466,7 @@ TEST(LnavFlows, HoldsAreEnteredBySector) {
     double exec_t = f.rows().back().t;
     ASSERT_TRUE(f.fly({"run 15m"})) << f.error;
     ASSERT_EQ(hold_count, 1);
+    const double L = hold_pattern_leg, radius = hold_pattern_radius;
     // The hold's frame: u along the inbound course from the fix, v toward the holding side.
     const double inbound = (hold_list[1].inbound_course + magvar) * kPi / 180.0;
     const double turn = hold_list[1].turn == 1 ? 1.0 : -1.0;
@@ -464,10 +483,13 @@ TEST(LnavFlows, HoldsAreEnteredBySector) {
       if (rows[i].t > exec_t && d < 2.0 && d <= nm(rows[i + 1].lat, rows[i + 1].lon, kFourt.lat, kFourt.lon)) at = i;
     }
     ASSERT_GT(at, 0u);
-    double wrong_side = 0.0, right_side = 0.0, offset = 0.0;
-    for (size_t i = at; i < rows.size() && rows[i].t < rows[at].t + 90.0; ++i) {
+    double wrong_side = 0.0, right_side = 0.0, offset = 0.0, outside = 0.0;
+    for (size_t i = at; i < rows.size() && rows[i].t < rows[at].t + 240.0; ++i) {
       double u = 0.0, v = 0.0;
       frame(rows[i], u, v);
+      double du = std::max({u - 0.05 * L - radius, -0.6 * L - radius - u, 0.0}), dv = std::max({-v, v - 2.0 * radius, 0.0});
+      outside = std::max(outside, std::hypot(du, dv));
+      if (rows[i].t >= rows[at].t + 90.0) continue;
       wrong_side = std::max(wrong_side, -c.side * v);
       right_side = std::max(right_side, c.side * v);
       // The track's angle off the outbound course toward the holding side, 30 to 60 s on.
@@ -479,8 +501,9 @@ TEST(LnavFlows, HoldsAreEnteredBySector) {
     }
     EXPECT_LT(wrong_side, 0.5);
     EXPECT_GT(right_side, 1.0);
+    EXPECT_LT(outside, radius + 0.3) << "the racetrack's leg " << L << " NM, its turns " << radius << " NM";
     if (std::string(c.entry) == "TEARDROP ENTRY") {
-      EXPECT_NEAR(offset, 30.0, 8.0);
+      EXPECT_NEAR(offset, 2.0 * std::atan2(radius, 0.6 * L + radius) * 180.0 / kPi, 8.0);
     }
     // Back over the fix on the inbound course.
     bool back = false;

@@ -85,6 +85,21 @@ TEST(HoldLayer, NearEndArcDependsOnTurnAndMember) {
   map_px_per_nm = 5;
   draw_du1000_ehsi_hold_layer(s.g, LAT, LON, 0, 0, 1, 1, 0);
   EXPECT_EQ(s.rec().of(GfxOp::Arc).at(0)->args[2], 75);
+
+  // Flown with turns of 8 NM where a quarter of the leg is 5 NM: the ends lie 3 NM (15 px)
+  // farther out, the outbound side 30 px, as LNAV flies them; the leg is not longer.
+  s.rec().clear();
+  hold_pattern_leg = 20;
+  hold_pattern_radius = 8;
+  draw_c17_mfd_hold_layer(s.ctx(), s.g, 1, 1, 0, 0, 0);
+  hold_pattern_leg = hold_pattern_radius = 0;
+  auto arcs = s.rec().of(GfxOp::Arc);
+  ASSERT_EQ(arcs.size(), 2u);
+  EXPECT_EQ(arcs[0]->args[1], -45);  // the far end 0.3 L + 3 NM past the fix
+  EXPECT_EQ(arcs[0]->args[2], 80);   // 2 x 8 NM wide
+  EXPECT_EQ(arcs[1]->args[1], 66);   // the near arc where the leg puts it
+  EXPECT_EQ(arcs[1]->args[3], 40);   // reaching 0.91 L + 3 NM before the fix
+  EXPECT_EQ(outbound_x(s.rec()), 80);
 }
 
 TEST(HoldLayer, ZeroLegCollapsesToTheFixAndNoHoldDrawsNothing) {
