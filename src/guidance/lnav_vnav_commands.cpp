@@ -584,8 +584,12 @@ void vnav_vs_update() {
     if (!(indicated_altitude >= target) || !(indicated_altitude > descent_stop())) return;
     double t = minutes_to_target();
     if (t <= 0.0) return;  // no time to the target: the last command stands
-    vnav_vs_required = std::max((indicated_altitude - target) / t, steepest_constraint_descent());
-    if (double path = direct_path_rate(); path >= 0.0) vnav_vs_required = path;
+    const double to_target = (indicated_altitude - target) / t;
+    vnav_vs_required = std::max(to_target, steepest_constraint_descent());
+    // On the path after a direct-to; above it, never shallower than the target needs: the
+    // path's catch-up alone crossed a fix far ahead high.
+    if (double path = direct_path_rate(); path >= 0.0)
+      vnav_vs_required = indicated_altitude > vnav_path_altitude ? std::max(path, to_target) : path;
     int32_t v = hundreds(vnav_vs_required);
     if (v > MaxVnavDescRate) v = static_cast<int32_t>(MaxVnavDescRate);
     if (v < MinVnavDescRate) v = static_cast<int32_t>(MinVnavDescRate);

@@ -338,6 +338,12 @@ TEST(VnavFlows, TheTargetFollowsTheActiveWaypoint) {
        {"gate_16l.txt", "set frame_rate 18\nrun 2s", "gnsxls_route.txt", "set frame_rate 4", "takeoff.txt", "run 17m",
         "click GNSXLS 17\nrun 1f\nclick GNSXLS 8\nrun 1f\nclick GNSXLS 22\nrun 2f", "run 9m"},
        {{"HELNS", 7000}, {"GIMIC", 5000}, {"MARTY", 4000}, {"TOWNI", 2600}}},
+      // RIVER, 20 NM on at 11,000 ft, needs more than the path's rate and its catch-up.
+      {"GNS-XLS DIRECT-TO RIVER past four fixes in the descent toward FOURT",
+       "gnsxls_panel.cfg",
+       {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", "takeoff.txt", "run 1161s",
+        "click GNSXLS 17\nrun 1f\nclick GNSXLS 10\nrun 1f\nclick GNSXLS 22\nrun 2f", "run 5m"},
+       {{"RIVER", 1500}}},
   };
   for (const Case& c : cases) fly_and_check_abeam(c);
 }
