@@ -99,9 +99,14 @@ void compute_leg_distances() {
     FlightPlanWpt& r = fpl_active[i];
     r.leg_dist = 0.0;
     r.leg_course = 0.0;
-    if (i > 0 && !fpl_route_break(r) && !fpl_route_break(fpl_active[i - 1])) {
+    // The active leg of a direct-to across a route break is flown, from the direct-to's
+    // origin: it has a length like any leg.
+    const bool direct_across = i == fpl_active_index && i > 0 && fpl_direct_leg_active() && fpl_route_break(fpl_active[i - 1]);
+    if (i > 0 && !fpl_route_break(r) && (direct_across || !fpl_route_break(fpl_active[i - 1]))) {
       double d = 0.0, c = 0.0;
-      compute_gc_distance_course(fpl_active[i - 1].lat, fpl_active[i - 1].lon, r.lat, r.lon, d, c);
+      const FlightPlanWpt& from = fpl_active[i - 1];
+      compute_gc_distance_course(direct_across ? dto_origin_lat : from.lat, direct_across ? dto_origin_lon : from.lon,
+                                 r.lat, r.lon, d, c);
       if (std::isfinite(d)) r.leg_dist = d;
       if (std::isfinite(c)) r.leg_course = c;
     }
@@ -140,23 +145,31 @@ void fpl_cross_along(double alat, double alon, double blat, double blon, double 
 }
 
 // Along-route position (NM from record 0) of a point near the route: the leg with the
-// smallest cross-track distance whose span holds the point.
-static double along_route_position(double lat, double lon) {
-  double best = -1.0, best_x = 1e9;
+// smallest cross-track distance whose span holds the point. The active leg of a direct-to
+// is the one flown, from its origin, even across a route break behind it; a point on it
+// may lie before record 0's position. False when none holds it.
+static bool along_route_position(double lat, double lon, double& pos) {
+  double best_x = 1e9;
+  bool found = false;
   for (int i = 1; i <= fpl_active_last; ++i) {
     const FlightPlanWpt& a = fpl_active[i - 1];
     const FlightPlanWpt& b = fpl_active[i];
-    if (fpl_route_break(a) || fpl_route_break(b) || b.leg_dist <= 0.0) continue;
+    double alat = a.lat, alon = a.lon, len = b.leg_dist;
+    if (i == fpl_active_index && fpl_direct_leg_active()) {
+      alat = dto_origin_lat, alon = dto_origin_lon;
+      len = compute_gc_distance(alat, alon, b.lat, b.lon);
+    } else if (fpl_route_break(a) || fpl_route_break(b)) continue;
+    if (!std::isfinite(len) || len <= 0.0) continue;
     double x = 0.0, at = 0.0;
-    fpl_cross_along(a.lat, a.lon, b.lat, b.lon, lat, lon, x, at);
-    if (at < -0.5 || at > b.leg_dist + 0.5) continue;
+    fpl_cross_along(alat, alon, b.lat, b.lon, lat, lon, x, at);
+    if (at < -0.5 || at > len + 0.5) continue;
     if (std::fabs(x) < best_x) {
       best_x = std::fabs(x);
-      double clamped = at < 0.0 ? 0.0 : (at > b.leg_dist ? b.leg_dist : at);
-      best = a.route_dist + clamped;
+      pos = b.route_dist - len + std::clamp(at, 0.0, len);
+      found = true;
     }
   }
-  return best;
+  return found;
 }
 
 // A record the aircraft passed by a direct-to: one before the direct-to's own leg, or the
@@ -207,8 +220,8 @@ void update_active_legs(const RouteProgressInput& in) {
   double present_pos = end_dist - ahead;  // along-route position of the aircraft
 
   if (in.tod_valid) {
-    double tod_pos = along_route_position(in.tod_lat, in.tod_lon);
-    if (tod_pos >= 0.0) {
+    double tod_pos = 0.0;
+    if (along_route_position(in.tod_lat, in.tod_lon, tod_pos)) {
       tod_dist_to_dest = end_dist - tod_pos;
       tod_route_dist = tod_pos - present_pos > 0.0 ? tod_pos - present_pos : 0.0;
       if (in.tod_reached && fpl_valid_index(in.vnav_wpt_index, fpl_active_last)) {
@@ -225,7 +238,9 @@ void update_active_legs(const RouteProgressInput& in) {
         double span = wpt_pos - tod_pos, direct_gradient = 0.0;
         for (int i = in.vnav_wpt_index - 1; i >= 0; --i) {
           const FlightPlanWpt& r = fpl_active[i];
-          if (fpl_route_break(r) || r.route_dist <= tod_pos) break;
+          // Behind a direct-to's leg nothing was flown, a route break or the TOD neither.
+          const bool behind_direct = i < fpl_active_index && fpl_direct_leg_active();
+          if (!behind_direct && (fpl_route_break(r) || r.route_dist <= tod_pos)) break;
           if (skipped_by_direct_to(i)) {
             direct_gradient = in.descent_ft_per_nm;
             if (direct_gradient > 0.0) break;
@@ -323,6 +338,11 @@ bool fpl_intercept_joinable(double fix_lat, double fix_lon, double course) {
   compute_dest_point(fix_lat, fix_lon, std::fmod(course + magvar + 540.0, 360.0), reach, slat, slon);
   fpl_cross_along(slat, slon, fix_lat, fix_lon, present_lat, present_lon, x, at);
   return std::isfinite(x) && std::isfinite(at) && at + std::fabs(x) < reach - 1.0;
+}
+
+bool fpl_direct_leg_active() {
+  return dto_active == 1 && fpl_valid_index(fpl_active_index, fpl_active_last) &&
+         !fpl_route_break(fpl_active[fpl_active_index]) && !fpl_intercept_leg();
 }
 
 bool fpl_active_leg_start(double& lat, double& lon) {

@@ -54,8 +54,9 @@ int32_t parity_altitude(int32_t p, bool eastbound) {
 
 double rate_from_fpa(double tas) { return static_cast<int>((tas / 60.0 * FPA * 100.0 + 50.0) / 100.0) * 100.0; }
 
-// The leg flown into record `leg` under a direct-to: from the direct-to's origin.
-bool direct_leg(int leg) { return dto_active == 1 && leg == fpl_active_index; }
+// The leg flown into record `leg` under a direct-to: from the direct-to's origin, even
+// across a route break behind it.
+bool direct_leg(int leg) { return leg == fpl_active_index && fpl_direct_leg_active(); }
 
 // Point `back` NM before record `leg` on the course flown into it: the direct-to's
 // course for the active leg of a direct-to, else the leg from the record before.
@@ -108,6 +109,18 @@ void place_toc(double route_pos) {
 void place_tod(int end, double descent_dist) {
   double acc = 0.0;
   for (int i = end; i >= 1; --i) {
+    // The records before a direct-to's leg are not flown: a descent longer than the way
+    // from its origin begins there, behind the aircraft.
+    if (direct_leg(i)) {
+      const double leg = compute_gc_distance(dto_origin_lat, dto_origin_lon, fpl_active[i].lat, fpl_active[i].lon);
+      if (std::isfinite(leg) && acc + leg >= descent_dist) {
+        point_before(i, descent_dist - acc, tod_lat, tod_lon);
+      } else {
+        tod_lat = dto_origin_lat;
+        tod_lon = dto_origin_lon;
+      }
+      return;
+    }
     if (fpl_route_break(fpl_active[i - 1]) || fpl_route_break(fpl_active[i])) {
       int after = fpl_route_break(fpl_active[i]) ? i + 1 : i;
       tod_lat = fpl_active[std::min(after, end)].lat;

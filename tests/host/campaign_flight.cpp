@@ -21,32 +21,9 @@
 #include "tests/c17/c17_cdu_harness.h"
 #include "tests/host/campaign_plan.h"
 #include "tests/host/flight_fixture.h"
+#include "tests/host/mission_cdu_keypad.h"
 
 namespace {
-
-// A key of the mission CDU's test keypad ("cdu KEY" in the pilot's parts), then a frame
-// in which its page acts; false for a key the pad does not have.
-bool press(flight::Flight& f, const std::string& key) {
-  if (key == "EXEC") {
-    smiths_fms_key(69);
-  } else if (key.rfind("type ", 0) == 0) {
-    c17_cdu_scratchpad.clear();
-    c17_cdu_scratchpad_msg.clear();
-    c17_cdu_harness_type(key.substr(5));
-  } else if (key == "ARR") {
-    // The destination's lists built afresh, as the Smiths ARR key builds them.
-    smiths_reset_arr_selection();
-    set_dest_proc_entry(FPL_NONE_TEXT, FPL_NONE_TEXT);
-    fill_dest_proc_entry(FPL_NONE_TEXT);
-    list_approaches(FPL_NONE_TEXT, FPL_NONE_TEXT);
-    c17_cdu_harness_key(key);
-  } else if (!c17_cdu_harness_key(key)) {
-    f.error = "the mission CDU has no key " + key;
-    return false;
-  }
-  f.host.run_frames(1);
-  return true;
-}
 
 // The lines that enter a LEGS entry ("legs PHASE ROW ENTRY", the keys, "legs end"), as
 // the flight stands now: the entry typed as it agrees with the constraints about the fix on
@@ -167,7 +144,7 @@ bool fly(flight::Flight& f, const std::vector<std::string>& parts, bool keypad, 
       flown += "# the " + name + " rule set aside from here: " + why + "\n";
     } else {
       flown += line + "\n";
-      if (!press(f, line.substr(4))) return rest();
+      if (!flight::press_mission_cdu(f, line.substr(4))) return rest();
     }
   }
   return flush();

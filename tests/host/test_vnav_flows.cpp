@@ -12,6 +12,7 @@
 #include "host/draw_recording.h"
 #include "platform/gfx/gfx_recording.h"
 #include "tests/host/flight_fixture.h"
+#include "tests/host/mission_cdu_keypad.h"
 #include "flightplan/flight_plan.h"
 #include "flightplan/route_progress.h"
 #include "platform/host/sim_token_ids.h"
@@ -92,6 +93,12 @@ const std::string kLegsR3At100 = legs_at("1", 18);
 const std::vector<std::string> kCompanyRoute17000 = {
     "gate_16l.txt", "company_route.txt", "click SMITHS_FMS 0\nrun 2f\ntype SMITHS_FMS 17000\nclick SMITHS_FMS 14",
     "run 2f\nclick SMITHS_FMS 68\nrun 2f", "takeoff.txt"};
+// The company route at 17,000 ft, then `more`.
+std::vector<std::string> company(std::vector<std::string> more) {
+  std::vector<std::string> all = kCompanyRoute17000;
+  all.insert(all.end(), more.begin(), more.end());
+  return all;
+}
 // RTE R1: KTTD the new destination, executed; a route break follows the fixes kept.
 const std::string kNewDestinationKttd =
     "click SMITHS_FMS 1\nrun 2f\ntype SMITHS_FMS KTTD\nclick SMITHS_FMS 14\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
@@ -138,9 +145,11 @@ bool drawn(const std::vector<std::string>& texts, const std::string& want);
 // slower than the least speed and at the limit speed where the descent passes 10,000 ft.
 void fly_and_check_abeam(const FlightCase& c) {
   SCOPED_TRACE(c.name);
-  Flight f(c.panel, c.aircraft);
+  // The mission CDU is flown on its test keypad, in its own aircraft.
+  const bool keypad = std::string(c.panel) == "c17_panel.cfg";
+  Flight f = keypad ? Flight(c.panel, nullptr, c17_cdu_harness_linkage(), "Airlifter") : Flight(c.panel, c.aircraft);
   f.set_aside(c.aside);
-  ASSERT_TRUE(f.fly(c.script)) << f.error;
+  ASSERT_TRUE(keypad ? flight::fly_with_mission_cdu(f, c.script) : f.fly(c.script)) << f.error;
   for (const Constraint& k : c.constraints) {
     const double at = abeam_altitude(f.rows(), k.ident);
     EXPECT_TRUE(k.at_or_above ? at >= k.alt : std::fabs(at - k.alt) <= k.within) << k.ident << " abeam at " << at;
@@ -192,11 +201,6 @@ TEST(VnavFlows, ConstraintsAreMetAbeamTheirFixes) {
   const std::string crz_alt_7000_pending =
       "click SMITHS_FMS 0\nrun 2f\ntype SMITHS_FMS 7000\nclick SMITHS_FMS 14\nrun 2f";
   const std::string erase = "click SMITHS_FMS 23\nrun 2f";
-  auto company = [](std::vector<std::string> more) {
-    std::vector<std::string> all = kCompanyRoute17000;
-    all.insert(all.end(), more.begin(), more.end());
-    return all;
-  };
   const Case cases[] = {
       {"CRZ ALT 7000 pending from 3,700 ft in the climb past OLM, then ERASE",
        "panel.cfg",
@@ -327,6 +331,9 @@ TEST(VnavFlows, TheTargetFollowsTheActiveWaypoint) {
       "run 13m\nclick SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n"
       "click SMITHS_FMS 68\nrun 2f";
   const std::string exit_hold = "click SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 24\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
+  // Mission CDU: ARRIVALS, I10R (R1) via HELNS (R2), EXEC; LEGS DIR INTC HELNS.
+  const std::string approach_i10r = "cdu ARR\ncdu R1\ncdu R2\ncdu EXEC";
+  const std::string dir_intc_helns = "cdu LEGS\ncdu DIR INTC\ncdu type HELNS\ncdu L6\ncdu EXEC";
   const Case cases[] = {
       {"EXIT HOLD at FOURT as the hold begins",
        "panel.cfg",
@@ -344,6 +351,13 @@ TEST(VnavFlows, TheTargetFollowsTheActiveWaypoint) {
        {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", "takeoff.txt", "run 1161s",
         "click GNSXLS 17\nrun 1f\nclick GNSXLS 10\nrun 1f\nclick GNSXLS 22\nrun 2f", "run 5m"},
        {{"RIVER", 1500}}},
+      // The approach put in again with HELNS flown leaves a discontinuity before it, kept by
+      // the direct-to: its leg across it is flown, and the descent begins on it, not at HELNS.
+      {"mission CDU, the approach I10R via HELNS and DIR INTC HELNS in cruise, both again 70 NM out",
+       "c17_panel.cfg",
+       {"gate_16l.txt", "run 2s\ncdu PLANS\ncdu L1", "takeoff.txt", "run 9m", approach_i10r, "run 20s", dir_intc_helns,
+        "run 20s", approach_i10r, "run 20s", dir_intc_helns, "run 20m"},
+       {{"HELNS", 7000}, {"GIMIC", 5000}, {"MARTY", 4000}, {"TOWNI", 2600}}},
   };
   for (const Case& c : cases) fly_and_check_abeam(c);
 }
@@ -385,11 +399,6 @@ TEST(VnavFlows, VnavNeverDescendsTowardTheGround) {
                                           "takeoff.txt"};
   auto with = [&](std::vector<std::string> more) {
     std::vector<std::string> all = route;
-    all.insert(all.end(), more.begin(), more.end());
-    return all;
-  };
-  auto company = [&](std::vector<std::string> more) {
-    std::vector<std::string> all = kCompanyRoute17000;
     all.insert(all.end(), more.begin(), more.end());
     return all;
   };
