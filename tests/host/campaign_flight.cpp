@@ -28,12 +28,31 @@ namespace {
 // The lines that enter a LEGS entry ("legs PHASE ROW ENTRY", the keys, "legs end"), as
 // the flight stands now: the entry typed as it agrees with the constraints about the fix on
 // its row, and the keys; or, when none agrees, only the waits, with a line saying why.
+// The plan `t` as the flight rules read it, records 0 to `last`.
+std::vector<flight::PlanFix> plan_of(const FlightPlanWpt* t, int last) {
+  std::vector<flight::PlanFix> plan;
+  for (int i = 0; i <= last; ++i) {
+    flight::PlanFix p;
+    p.ident = t[i].ident, p.type = t[i].type, p.segment = t[i].segment;
+    p.lat = t[i].lat, p.lon = t[i].lon;
+    p.alt = t[i].alt_constraint, p.entered = t[i].constraint_flag, p.crossed_at = t[i].crossed_at;
+    p.predicted = t[i].predicted;
+    plan.push_back(p);
+  }
+  return plan;
+}
+
+int phase_named(const std::string& name) {
+  int phase = campaign::Climb;
+  while (phase < campaign::Gate && name != campaign::kPhaseName[phase]) ++phase;
+  return phase;
+}
+
 std::vector<std::string> legs_lines(const std::vector<std::string>& block, flight::Flight& f, bool keypad) {
   std::istringstream head(block[0].substr(5));
   std::string phase_name, row, entry;
   head >> phase_name >> row >> entry;
-  int phase = campaign::Climb;
-  while (phase < campaign::Gate && phase_name != campaign::kPhaseName[phase]) ++phase;
+  const int phase = phase_named(phase_name);
   const bool shown_active = fpl_changed_state == 3;
   const FlightPlanWpt* t = shown_active ? fpl_active : fpl_edit;
   const int last = std::min(shown_active ? fpl_active_last : fpl_edit_last, FPL_MAX_LAST);
@@ -43,14 +62,7 @@ std::vector<std::string> legs_lines(const std::vector<std::string>& block, fligh
   cdu_build_leg_rows(t, last, first, rows);
   const int k = row.size() == 2 ? row[1] - '0' : 0;
   const int rec = k >= 1 && k <= 5 && !rows[k].hold ? rows[k].rec : -1;
-  std::vector<flight::PlanFix> plan;
-  for (int i = 0; i <= last; ++i) {
-    flight::PlanFix p;
-    p.ident = t[i].ident, p.type = t[i].type, p.segment = t[i].segment;
-    p.alt = t[i].alt_constraint, p.entered = t[i].constraint_flag, p.crossed_at = t[i].crossed_at;
-    p.predicted = t[i].predicted;
-    plan.push_back(p);
-  }
+  const std::vector<flight::PlanFix> plan = plan_of(t, last);
   std::string typed, why = row + ": no fix on the row to take an altitude";
   if (rec >= 0 && rec <= last && !flight::rules_detail::route_break(plan[rec]) && plan[rec].type != "APT" &&
       plan[rec].type != "RWY") {
@@ -69,32 +81,72 @@ std::vector<std::string> legs_lines(const std::vector<std::string>& block, fligh
   return out;
 }
 
-// The lines of a go-around ("only near the destination", the lines, "only end") as the
-// flight stands now: flown on or after an approach, else only their waits, with a line
-// saying why.
-std::vector<std::string> near_destination_lines(const std::vector<std::string>& block, flight::Flight& f) {
-  const int dest = fpl_active_dest_index >= 0 && fpl_active_dest_index <= std::min(fpl_active_last, FPL_MAX_LAST)
+// The lines of a direct-to ("direct PHASE FIX", "direct end") as the flight stands now: the
+// unit's keys for the fix direct_choice takes from FIX on along the active plan, for FIX
+// where it is not on the plan, or none; with a line saying which and why.
+std::vector<std::string> direct_lines(const std::vector<std::string>& block, flight::Flight& f,
+                                      const std::string& unit) {
+  std::istringstream head(block[0].substr(7));
+  std::string phase_name, fix;
+  head >> phase_name >> fix;
+  const int phase = phase_named(phase_name);
+  const int last = std::min(fpl_active_last, FPL_MAX_LAST);
+  const int active = fpl_active_index >= 0 && fpl_active_index <= last ? fpl_active_index : 0;
+  const std::vector<flight::PlanFix> plan = plan_of(fpl_active, last);
+  int at = -1;
+  for (int pass = 0; pass < 2 && at < 0; ++pass)
+    for (int i = pass == 0 ? active : 0; i <= last && at < 0; ++i)
+      if (plan[i].ident == fix) at = i;
+  // The comment, then the keys line by line.
+  auto typed = [&](const std::string& comment, const std::string& to) {
+    std::vector<std::string> out = {comment};
+    std::istringstream keys(campaign::direct_keys(unit, to));
+    for (std::string k; std::getline(keys, k);) out.push_back(k);
+    return out;
+  };
+  if (at < 0) return typed("# DIRECT " + fix + ": not on the plan", fix);
+  const simhost::TrackRow now = simhost::track_row(f.host);
+  std::string why;
+  const int to = campaign::direct_choice(plan, at, phase, now.alt_ft, now.lat, now.lon, why);
+  if (to < 0) return {"# DIRECT " + fix + ": none typed" + why};
+  return typed("# DIRECT " + fix + ": " + plan[to].ident + " typed" + why, plan[to].ident);
+}
+
+// The lines between "only ..." and "only end" as the flight stands now: flown where the
+// aircraft is near the destination (a go-around) or high enough for an approach's first
+// constraint, else only their waits, with a line saying why.
+std::vector<std::string> only_lines(const std::vector<std::string>& block, flight::Flight& f) {
+  const simhost::TrackRow now = simhost::track_row(f.host);
+  char b[160];
+  bool flown = false;
+  if (block[0] == campaign::kOnApproachOnly) {
+    const int dest = fpl_active_dest_index >= 0 && fpl_active_dest_index <= std::min(fpl_active_last, FPL_MAX_LAST)
                        ? fpl_active_dest_index
                        : -1;
-  const simhost::TrackRow now = simhost::track_row(f.host);
-  const double away = dest < 0 ? 1e9 : flight::nm(now.lat, now.lon, fpl_active[dest].lat, fpl_active[dest].lon);
-  const bool on_approach = away < campaign::kApproachNm || now.alt_ft - now.ground_ft < campaign::kApproachFt;
-  char b[160];
-  std::snprintf(b, sizeof b, "# %s: %.1f NM from the destination, %.0f ft above the ground",
-                on_approach ? "on the approach" : "not on an approach, not flown", std::min(away, 9999.0),
-                now.alt_ft - now.ground_ft);
+    const double away = dest < 0 ? 1e9 : flight::nm(now.lat, now.lon, fpl_active[dest].lat, fpl_active[dest].lon);
+    flown = away < campaign::kApproachNm || now.alt_ft - now.ground_ft < campaign::kApproachFt;
+    std::snprintf(b, sizeof b, "# %s: %.1f NM from the destination, %.0f ft above the ground",
+                  flown ? "on the approach" : "not on an approach, not flown", std::min(away, 9999.0),
+                  now.alt_ft - now.ground_ft);
+  } else {
+    const double ft = std::atof(block[0].c_str() + std::string(campaign::kOnlyAbove).size());
+    flown = now.alt_ft >= ft - 300.0;
+    std::snprintf(b, sizeof b, "# %.0f ft: %s %.0f ft", now.alt_ft, flown ? "the approach flown, its first constraint" :
+                  "not flown, a climb to the approach's first constraint", ft);
+  }
   std::vector<std::string> out = {b};
   for (size_t i = 1; i + 1 < block.size(); ++i)
-    if (on_approach || block[i].rfind("run ", 0) == 0) out.push_back(block[i]);
+    if (flown || block[i].rfind("run ", 0) == 0) out.push_back(block[i]);
   return out;
 }
 
 // The parts flown in order, the keypad's lines pressed between the script lines and the
-// LEGS entries typed as the flight stands (on the mission CDU's keypad with `keypad`);
+// LEGS entries and direct-tos typed as the flight stands (on `unit`'s keys);
 // `flown` gets the lines as flown, then those not reached; `picked` the fixes the GNS-XLS
 // DIRECT-TOs picked, in order.
-bool fly(flight::Flight& f, const std::vector<std::string>& parts, bool keypad, std::string& flown,
+bool fly(flight::Flight& f, const std::vector<std::string>& parts, const std::string& unit, std::string& flown,
          std::vector<std::string>& picked) {
+  const bool keypad = unit == "mission CDU";
   std::string text, chunk;
   for (const std::string& p : parts) text += flight::part_text(p);
   std::deque<std::string> lines;
@@ -113,8 +165,8 @@ bool fly(flight::Flight& f, const std::vector<std::string>& parts, bool keypad, 
     const std::string line = lines.front();
     lines.pop_front();
     const bool legs = line.rfind("legs ", 0) == 0, aside = line.rfind("aside ", 0) == 0, pick = line == "picked";
-    const bool near = line == campaign::kOnApproachOnly;
-    if (!legs && !aside && !pick && !near && line.rfind("cdu ", 0) != 0) {
+    const bool near = line.rfind("only ", 0) == 0, direct = line.rfind("direct ", 0) == 0;
+    if (!legs && !aside && !pick && !near && !direct && line.rfind("cdu ", 0) != 0) {
       flown += line + "\n";
       chunk += line + "\n";
       continue;
@@ -124,11 +176,13 @@ bool fly(flight::Flight& f, const std::vector<std::string>& parts, bool keypad, 
       lines.push_front(line);
       return rest();
     }
-    if (legs || near) {
+    if (legs || near || direct) {
       std::vector<std::string> block = {line};
-      const char* end = legs ? "legs end" : "only end";
+      const char* end = legs ? "legs end" : direct ? "direct end" : "only end";
       while (!lines.empty() && block.back() != end) block.push_back(lines.front()), lines.pop_front();
-      const std::vector<std::string> now = legs ? legs_lines(block, f, keypad) : near_destination_lines(block, f);
+      const std::vector<std::string> now = legs     ? legs_lines(block, f, keypad)
+                                           : direct ? direct_lines(block, f, unit)
+                                                    : only_lines(block, f);
       lines.insert(lines.begin(), now.begin(), now.end());
     } else if (pick) {
       // The GNS-XLS DIRECT page's choice, in its scratchpad until ENT.
@@ -165,7 +219,7 @@ int main(int argc, char** argv) {
   f.leave_verdict_to_caller();
   std::string flown_lines;
   std::vector<std::string> picked;
-  const bool flown = fly(f, pilot.parts, keypad, flown_lines, picked);
+  const bool flown = fly(f, pilot.parts, pilot.unit, flown_lines, picked);
   // Each GNS-XLS DIRECT-TO named by the fix it picked.
   std::vector<std::string> actions = pilot.actions;
   size_t named = 0;

@@ -27,7 +27,7 @@ struct Action {
   std::string detail;  // its figures
   std::string script;
   std::vector<int> phases = {};  // the phases a pilot flies it in (empty: any but the gate)
-  std::string (*direct)(const std::string& fix) = nullptr;  // a direct-to's keys to another fix
+  bool direct = false;  // a direct-to, whose fix the approach may change
 };
 
 using Pick = std::mt19937;
@@ -45,6 +45,38 @@ inline std::string wait(Pick& g, int least_s, int most_s) {
   return "run " + std::to_string(least_s + roll(g, most_s - least_s + 1)) + "s";
 }
 
+// The mission CDU's actions, pressed on its test keypad between scenario parts: a line
+// "cdu KEY" is a keypad key (L1..R6, LEGS, DIR INTC, HOLD, DEL, PLANS, ...), "cdu type TEXT"
+// the scratchpad cleared and TEXT typed, "cdu EXEC" the EXEC key, "cdu ARR" the destination's
+// ARRIVALS with its lists built afresh (the keys are campaign_flight's to press).
+inline std::string cdu(const std::vector<std::string>& keys) {
+  std::string s;
+  for (const std::string& k : keys) s += (s.empty() ? "cdu " : "\ncdu ") + k;
+  return s;
+}
+// A direct-to FIX: the lines
+//   direct PHASE FIX
+//   direct end
+// stand for it, PHASE written in as for a LEGS entry. The flight presses the unit's keys (direct_keys) for the first fix, from FIX
+// on along the plan flown, whose altitudes the aircraft can still make (see
+// kSteepestFtPerNm); for FIX itself where it is not on the plan; for none (their waits
+// kept) where no fix will do. No pilot goes direct to a fix 4 NM ahead 5,000 ft below, or
+// to one above the aircraft in the descent.
+inline std::string direct_block(const std::string& fix) { return "direct @ " + fix + "\ndirect end"; }
+
+// A direct-to FIX on each unit's keys: the Smiths DIR INTC with the fix typed, L6, EXEC; the
+// MCU DIRTO with the fix typed on its line, ENTER; the mission CDU's LEGS DIR INTC on its
+// test keypad.
+inline std::string direct_keys(const std::string& unit, const std::string& fix) {
+  if (unit == "MCU") {
+    std::string typed;
+    for (char c : fix) typed += std::string("key ") + c + "\n";
+    return "click MCU 4\nclick MCU 12\n" + typed + "run 2f\nclick MCU 12\nclick MCU 17\nrun 2f";
+  }
+  if (unit == "mission CDU") return cdu({"LEGS", "DIR INTC", "type " + fix, "L6", "EXEC"});
+  return "type SMITHS_FMS " + fix + "\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n" + exec();
+}
+
 // In the approach a pilot goes direct to a fix about the destination, not one up the route.
 const std::vector<std::string> kNearDestination = {"BTG", "GIMIC", "MARTY", "TOWNI", "KTTD"};
 
@@ -58,6 +90,15 @@ const std::vector<int> kEntryPhases = {Climb, Cruise, Descent};
 // destination's discontinuity, say): no pilot goes around there.
 constexpr const char* kOnApproachOnly = "only near the destination";
 constexpr double kApproachNm = 15.0, kApproachFt = 5000.0;
+
+// An approach put in where its first constraint (HELNS 7,000 ft, BTG 6,000) is above the
+// aircraft, 4,000 ft on the company route's end, say, asks a climb in the descent no pilot
+// would: the lines between "only above FT" and "only end" are flown where the aircraft is
+// no lower than FT less 300 ft (their waits kept otherwise).
+constexpr const char* kOnlyAbove = "only above ";
+inline std::string only_above(int ft, const std::string& lines) {
+  return kOnlyAbove + std::to_string(ft) + "\n" + lines + "\nonly end";
+}
 
 // A LEGS entry is typed as the pilot means it only where its altitude agrees with the
 // constraints about the fix on its row, which only the flight knows: the lines
@@ -73,7 +114,8 @@ inline std::string legs_entry(const std::string& row, const std::string& entry, 
 
 // The altitudes an AT OR ABOVE entered at `rec` of `plan` may take, the aircraft flying
 // `from` (the active record) in `phase`, at `aircraft_ft`, with the cruise level
-// `cruise_ft` (0 none). Never above the fix's own AT (the chart's) nor the cruise level. In
+// `cruise_ft` (0 none). Never above the fix's own AT (the chart's), the cruise level, nor
+// what can be flown down from to the constraints after it (steepest_ceiling). In
 // the climb it is no lower than the constraints before it and no higher than an AT of the
 // departure after it; otherwise no higher than an AT before it (nor than the aircraft, from
 // the descent on) and no lower than any constraint after it, up to the runway. lo > hi:
@@ -81,6 +123,29 @@ inline std::string legs_entry(const std::string& row, const std::string& entry, 
 struct Agreeing {
   double lo = 0.0, hi = 1e9;
 };
+
+// The steepest descent a pilot asks of VNAV: its greatest rate, 3,000 ft/min, at 300 kt over
+// the ground. An altitude wanted at a fix that needs more from the aircraft or from the fix
+// before it is one no pilot asks for.
+constexpr double kSteepestFtPerNm = 600.0;
+
+// The highest altitude at (lat, lon) from which flying `plan` from record `first` on, at
+// kSteepestFtPerNm, meets every altitude constraint on the way and the runway or airport
+// ending it; 1e9 where nothing binds.
+inline double steepest_ceiling(const std::vector<flight::PlanFix>& plan, int first, double lat, double lon) {
+  using flight::rules_detail::altitude_kind;
+  double nm = 0.0, hi = 1e9;
+  for (int k = std::max(first, 0); k < static_cast<int>(plan.size()); ++k) {
+    const flight::PlanFix& f = plan[k];
+    if (flight::rules_detail::route_break(f)) continue;
+    nm += flight::rules_detail::nm_between(lat, lon, f.lat, f.lon);
+    lat = f.lat, lon = f.lon;
+    const bool end = f.type == "RWY" || f.type == "APT";
+    if (end || altitude_kind(f) != 0) hi = std::min(hi, std::max(f.alt, 0.0) + kSteepestFtPerNm * nm);
+    if (end) break;
+  }
+  return hi;
+}
 inline Agreeing agreeing_altitudes(const std::vector<flight::PlanFix>& plan, int from, int rec, int phase,
                                    double aircraft_ft, double cruise_ft) {
   using flight::rules_detail::altitude_kind;
@@ -99,7 +164,32 @@ inline Agreeing agreeing_altitudes(const std::vector<flight::PlanFix>& plan, int
     if (phase == Climb && kind == 1 && plan[k].segment == "SID") a.hi = std::min(a.hi, plan[k].alt);
     if (phase != Climb && kind != 0) a.lo = std::max(a.lo, plan[k].alt);
   }
+  // Nor higher than can be flown down from to what follows.
+  if (rec >= 0 && rec < n) a.hi = std::min(a.hi, steepest_ceiling(plan, rec + 1, plan[rec].lat, plan[rec].lon));
   return a;
+}
+
+// The record a direct-to record `at` of `plan` is flown to, the aircraft at (lat, lon) and
+// `aircraft_ft` in `phase`: the first from `at` on, up to the runway, that asks no climb
+// after the climb (no constraint from it on above the aircraft by more than 300 ft) and
+// whose altitudes can be made at kSteepestFtPerNm; -1 none. `why` gets each record passed
+// over and why.
+inline int direct_choice(const std::vector<flight::PlanFix>& plan, int at, int phase, double aircraft_ft, double lat,
+                         double lon, std::string& why) {
+  using flight::rules_detail::altitude_kind;
+  const int n = static_cast<int>(plan.size());
+  for (int i = std::max(at, 0); i < n && plan[i].type != "RWY" && plan[i].type != "APT"; ++i) {
+    if (flight::rules_detail::route_break(plan[i])) continue;
+    bool climb = false;
+    for (int k = i; phase != Climb && k < n && plan[k].type != "RWY"; ++k)
+      climb = climb || (altitude_kind(plan[k]) != 0 && plan[k].alt > aircraft_ft + 300.0);
+    if (!climb && aircraft_ft <= steepest_ceiling(plan, i, lat, lon)) return i;
+    char b[120];
+    std::snprintf(b, sizeof b, "; %s %s at %.0f ft", plan[i].ident.c_str(), climb ? "asks a climb" : "too steep",
+                  aircraft_ft);
+    why += b;
+  }
+  return -1;
 }
 
 // ENTRY ("240/11000", "/8000", "FL150", "250/") as typed within `a`: its altitude kept when
@@ -146,7 +236,7 @@ inline Action procedure_action(Pick& g) {
       return {"APPROACH R28L then DIR INTC BTG", "the discontinuity open " + open.substr(4),
               deparr + "click SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\n" + exec() +
                   "\n" + legs + "\n" + (open == "run 0s" ? "" : open + "\n") +
-                  "type SMITHS_FMS BTG\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n" + exec(),
+                  direct_block("BTG"),
               {Cruise, Descent}};
     }
     default: {
@@ -167,10 +257,7 @@ inline Action smiths_action(Pick& g) {
   switch (roll(g, 12)) {
     case 0: {
       const std::string fix = roll(g, 3) == 0 ? one_of(g, kOffRoute) : one_of(g, kRouteFixes);
-      auto keys = [](const std::string& to) {
-        return "type SMITHS_FMS " + to + "\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n" + exec();
-      };
-      return {"DIR INTC", fix, keys(fix), {}, keys};
+      return {"DIR INTC", fix, direct_block(fix), {}, true};
     }
     case 1: {
       // A hold at the active fix, entered then left after a while (before the fix, in the
@@ -241,12 +328,7 @@ inline Action mcu_action(Pick& g) {
   switch (roll(g, 3)) {
     case 0: {
       const std::string fix = roll(g, 3) == 0 ? one_of(g, kOffRoute) : one_of(g, kRouteFixes);
-      auto keys = [](const std::string& to) {
-        std::string typed;
-        for (char c : to) typed += std::string("key ") + c + "\n";
-        return "click MCU 4\nclick MCU 12\n" + typed + "run 2f\nclick MCU 12\nclick MCU 17\nrun 2f";
-      };
-      return {"DIRTO", fix, keys(fix), {}, keys};
+      return {"DIRTO", fix, direct_block(fix), {}, true};
     }
     case 1: {
       const std::string leave = wait(g, 20, 600);
@@ -278,21 +360,11 @@ inline Action gnsxls_action(Pick& g) {
   }
 }
 
-// The mission CDU's actions, pressed on its test keypad between scenario parts: a line
-// "cdu KEY" is a keypad key (L1..R6, LEGS, DIR INTC, HOLD, DEL, PLANS, ...), "cdu type TEXT"
-// the scratchpad cleared and TEXT typed, "cdu EXEC" the EXEC key, "cdu ARR" the destination's
-// ARRIVALS with its lists built afresh (the keys are campaign_flight's to press).
-inline std::string cdu(const std::vector<std::string>& keys) {
-  std::string s;
-  for (const std::string& k : keys) s += (s.empty() ? "cdu " : "\ncdu ") + k;
-  return s;
-}
 inline Action mission_action(Pick& g) {
   switch (roll(g, 6)) {
     case 0: {
       const std::string fix = roll(g, 3) == 0 ? one_of(g, kOffRoute) : one_of(g, kRouteFixes);
-      auto keys = [](const std::string& to) { return cdu({"LEGS", "DIR INTC", "type " + to, "L6", "EXEC"}); };
-      return {"DIR INTC", fix, keys(fix), {}, keys};
+      return {"DIR INTC", fix, direct_block(fix), {}, true};
     }
     case 1: {
       // INTC LEG TO the fix on line 2 or 3 (L6 after the pick), on its own course or one typed.
@@ -319,11 +391,12 @@ inline Action mission_action(Pick& g) {
     case 4: {
       // ARRIVALS: R1 I10R or R2 R28L, then the transition on R2 (HELNS, BTG). I10R via
       // HELNS leaves a discontinuity after BTG: closed by a direct-to HELNS a while later.
-      if (roll(g, 2) == 0) return {"APPROACH", "R28L via BTG", cdu({"ARR", "R2", "R2", "EXEC"}), {Cruise, Descent}};
+      if (roll(g, 2) == 0)
+        return {"APPROACH", "R28L via BTG", only_above(6000, cdu({"ARR", "R2", "R2", "EXEC"})), {Cruise, Descent}};
       const std::string open = wait(g, 0, 300);
       return {"APPROACH", "I10R via HELNS then DIR INTC HELNS after " + open.substr(4),
-              cdu({"ARR", "R1", "R2", "EXEC"}) + "\n" + (open == "run 0s" ? "" : open + "\n") +
-                  cdu({"LEGS", "DIR INTC", "type HELNS", "L6", "EXEC"}),
+              only_above(7000, cdu({"ARR", "R1", "R2", "EXEC"}) + "\n" + (open == "run 0s" ? "" : open + "\n") +
+                                   direct_block("HELNS")),
               {Cruise, Descent}};
     }
     default:
@@ -391,10 +464,11 @@ inline Pilot pilot_of(unsigned long seed) {
       phase = a.phases[static_cast<size_t>(roll(g, static_cast<int>(a.phases.size())))];
     if (phase == Approach && a.direct) {
       a.detail = one_of(g, kNearDestination);
-      a.script = a.direct(a.detail);
+      a.script = direct_block(a.detail);
     }
-    for (size_t at = a.script.find("legs @ "); at != std::string::npos; at = a.script.find("legs @ ", at))
-      a.script.replace(at + 5, 1, kPhaseName[phase]);
+    for (const std::string block : {"legs @ ", "direct @ "})
+      for (size_t at = a.script.find(block); at != std::string::npos; at = a.script.find(block, at))
+        a.script.replace(at + block.size() - 2, 1, kPhaseName[phase]);
     const double m = phase == Gate ? 0.0 : kPhaseFrom[phase] + u * (kPhaseTo[phase] - kPhaseFrom[phase]);
     timed.push_back({m, phase, a});
   }

@@ -53,22 +53,31 @@ TEST(CampaignPlan, EachPilotActsWhereAPilotWouldWithKeysItsUnitHas) {
   }
 }
 
+namespace {
+// A record `nm` south of 47 N along 122 W.
+flight::PlanFix fix(const char* ident, double alt, double nm, const char* segment = "APCH", const char* type = "INT") {
+  flight::PlanFix f;
+  f.ident = ident, f.alt = alt, f.segment = segment, f.type = type;
+  f.lat = 47.0 - nm / 60.0, f.lon = -122.0;
+  return f;
+}
+const std::vector<flight::PlanFix> arrival = {fix("KSEA", 433, 0, "", "APT"), fix("ONE", 7000, 10),
+                                              fix("TWO", -999, 20),            fix("THREE", 2600, 30),
+                                              fix("RW", 80, 40, "APCH", "RWY"), fix("MISSED", 4000, 45)};
+const std::vector<flight::PlanFix> departure = {fix("KSEA", 433, 0, "", "APT"),  fix("ALKIS", 4000, 10, "SID"),
+                                                fix("MID", -999, 20, "SID"),     fix("CARRO", 10000, 30, "SID"),
+                                                fix("OLM", -999, 40, ""),        fix("KPDX", 31, 140, "", "APT")};
+// A company route's end: no constraint but the airport, 15 NM beyond BTG.
+const std::vector<flight::PlanFix> company = {fix("KSEA", 433, 0, "", "APT"), fix("OLM", -999, 40, ""),
+                                              fix("BTG", -999, 60, ""), fix("KPDX", 31, 75, "", "APT")};
+}  // namespace
+
 // A LEGS altitude is typed as it agrees with the constraints about its fix in the phase
 // flown: the fix's own AT, an AT before it, the aircraft once descending and the cruise
-// level above it; the constraints after it, up to the runway, below it. In the climb, the
-// constraints before it below and the departure's ATs after it above.
+// level above it; the constraints after it, up to the runway, below it, and no higher than
+// the steepest descent to them and the runway. In the climb, the constraints before it
+// below and the departure's ATs after it above.
 TEST(CampaignPlan, LegsAltitudesAgreeWithTheConstraintsAboutTheFix) {
-  auto fix = [](const char* ident, double alt, const char* segment = "APCH", const char* type = "INT") {
-    flight::PlanFix f;
-    f.ident = ident, f.alt = alt, f.segment = segment, f.type = type;
-    return f;
-  };
-  const std::vector<flight::PlanFix> arrival = {fix("KSEA", 433, "", "APT"), fix("ONE", 7000),  fix("TWO", -999),
-                                                fix("THREE", 2600),          fix("RW", 80, "APCH", "RWY"),
-                                                fix("MISSED", 4000)};
-  const std::vector<flight::PlanFix> departure = {fix("KSEA", 433, "", "APT"), fix("ALKIS", 4000, "SID"),
-                                                  fix("MID", -999, "SID"), fix("CARRO", 10000, "SID"),
-                                                  fix("OLM", -999, ""), fix("KPDX", 31, "", "APT")};
   struct Row {
     const std::vector<flight::PlanFix>* plan;
     int rec, phase;
@@ -90,10 +99,42 @@ TEST(CampaignPlan, LegsAltitudesAgreeWithTheConstraintsAboutTheFix) {
       {&departure, 2, Climb, 3000, 17000, "/3000", "/4000"},      // over the constraint before it
       {&departure, 4, Climb, 9000, 13000, "FL150", "13000"},      // the cruise level
       {&departure, 4, Climb, 9000, 17000, "FL150", "FL150"},
+      {&company, 2, Cruise, 17000, 17000, "FL150", "9000"},       // 15 NM from the airport
+      {&arrival, 2, Cruise, 17000, 17000, "/6000", "/6000"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string((*r.plan)[r.rec].ident) + " " + campaign::kPhaseName[r.phase] + " " + r.entry);
     const campaign::Agreeing a = campaign::agreeing_altitudes(*r.plan, 1, r.rec, r.phase, r.aircraft_ft, r.cruise_ft);
     EXPECT_EQ(campaign::agreeing_entry(r.entry, a), r.typed);
+  }
+}
+
+// A direct-to goes to the first fix from the one picked on that the aircraft can make: none
+// above it after the climb, none farther below than the steepest descent reaches; -1 when
+// no fix up to the runway will do.
+TEST(CampaignPlan, ADirectToGoesToTheFirstFixTheAircraftCanMake) {
+  struct Row {
+    const std::vector<flight::PlanFix>* plan;
+    int at, phase;
+    double aircraft_ft, nm_out;  // the aircraft's altitude and distance north of the fix picked
+    int to;
+  };
+  using campaign::Climb, campaign::Descent;
+  const Row rows[] = {
+      {&arrival, 1, Descent, 9000, 10, 1},    // 2,000 ft in 10 NM
+      {&arrival, 1, Descent, 11000, 4, 2},    // ONE 4,000 ft below 4 NM out: TWO, 14 NM out
+      {&arrival, 1, Descent, 5000, 10, 2},    // ONE above the aircraft: TWO
+      {&arrival, 1, Climb, 5000, 10, 1},      // in the climb an AT above is climbed to
+      {&arrival, 3, Descent, 1500, 5, -1},    // THREE above the aircraft, then the runway
+      {&arrival, 3, Descent, 12000, 5, -1},   // THREE 9,400 ft below 5 NM out, then the runway
+      {&company, 2, Descent, 9000, 5, 2},     // 8,969 ft in 20 NM
+  };
+  for (const Row& r : rows) {
+    const flight::PlanFix& picked = (*r.plan)[r.at];
+    SCOPED_TRACE(picked.ident + " " + campaign::kPhaseName[r.phase] + " " + std::to_string(r.aircraft_ft));
+    std::string why;
+    EXPECT_EQ(campaign::direct_choice(*r.plan, r.at, r.phase, r.aircraft_ft, picked.lat + r.nm_out / 60.0, picked.lon, why),
+              r.to)
+        << why;
   }
 }
