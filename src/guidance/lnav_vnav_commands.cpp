@@ -136,42 +136,6 @@ void track_held_levels() {
   }
 }
 
-double route_end_fpm();
-double end_wait_ceiling();
-
-// After the way ahead grew longer in the descent (a direct-to behind, a fix made active, a
-// plan loaded) the descent is flown from the aircraft: below the path, VNAV keeps its level
-// until the path comes down to it, then descends on it, never under it at the least rate.
-// Likewise near the floor where the route's end (an airport, no approach) needs less than
-// the least rate: a descent at that rate would reach the floor far out, so the level is kept
-// until the end needs a step more than the least. A path steeper than the profile's descent
-// to a constraint before the route's end (from the level at a TOD kept at the first fix after
-// a route break) is waited for only down to the profile's descent up from the constraint: it
-// came down to the aircraft too late to meet it. Each change goes to the autopilot.
-void track_path_wait(bool way_grew) {
-  constexpr double kBelowFt = 300.0, kMetFt = 100.0, kStepFpm = 100.0;
-  const bool waiting = vnav_path_wait_alt > FPL_NO_CONSTRAINT;
-  double path = vnav_path_altitude;
-  const int fix = vnav_wpt_index;
-  const double grad = descent_ft_per_nm();
-  if (vnav_target_kind == 0 && fix < route_end_index() && has_alt_constraint(fix) && grad > 0.0 &&
-      dist_to_vnav_target > 0.0)
-    path = std::min(path, vnav_target_alt + grad * dist_to_vnav_target);
-  const double below = vnav_path_known == 1 ? path - indicated_altitude : 0.0;
-  // Near the floor the route's end decides, a step and a margin kept against to and fro.
-  const double end_fpm = route_end_fpm();
-  const bool end_low = end_fpm >= 0.0 && indicated_altitude < end_wait_ceiling() + (waiting ? kBelowFt : 0.0);
-  const bool end_far = end_low && end_fpm < MinVnavDescRate + (waiting ? kStepFpm : 0.0);
-  if (!waiting && ((way_grew && below > kBelowFt) || end_far) && vnav_hold_alt <= FPL_NO_CONSTRAINT &&
-      vnav_held_alt <= FPL_NO_CONSTRAINT) {
-    vnav_path_wait_alt = present_level();
-    vnav_alt_state = 0;
-  } else if (waiting && !end_far && (end_low || !(below > kMetFt))) {
-    vnav_path_wait_alt = FPL_NO_CONSTRAINT;
-    vnav_alt_state = 0;
-  }
-}
-
 // NM still to fly until the fix of the record sequenced last is abeam on the path flown
 // (at right angles to the ground track): its constraints hold until then, wherever the
 // aircraft turns. 0 once abeam (for good), after a direct-to or across a route break.
@@ -360,6 +324,39 @@ double end_wait_ceiling() {
   return (floor > FPL_NO_CONSTRAINT ? floor : descent_target() + least) + least;
 }
 
+// After the way ahead grew longer in the descent (a direct-to behind, a fix made active, a
+// plan loaded) the descent is flown from the aircraft: below the path, VNAV keeps its level
+// until the path comes down to it, then descends on it, never under it at the least rate.
+// Likewise near the floor where the route's end (an airport, no approach) needs less than
+// the least rate: a descent at that rate would reach the floor far out, so the level is kept
+// until the end needs a step more than the least. A path steeper than the profile's descent
+// to a constraint before the route's end (from the level at a TOD kept at the first fix after
+// a route break) is waited for only down to the profile's descent up from the constraint: it
+// came down to the aircraft too late to meet it. Each change goes to the autopilot.
+void track_path_wait(bool way_grew) {
+  constexpr double kBelowFt = 300.0, kMetFt = 100.0, kStepFpm = 100.0;
+  const bool waiting = vnav_path_wait_alt > FPL_NO_CONSTRAINT;
+  double path = vnav_path_altitude;
+  const int fix = vnav_wpt_index;
+  const double grad = descent_ft_per_nm();
+  if (vnav_target_kind == 0 && fix < route_end_index() && has_alt_constraint(fix) && grad > 0.0 &&
+      dist_to_vnav_target > 0.0)
+    path = std::min(path, vnav_target_alt + grad * dist_to_vnav_target);
+  const double below = vnav_path_known == 1 ? path - indicated_altitude : 0.0;
+  // Near the floor the route's end decides, a step and a margin kept against to and fro.
+  const double end_fpm = route_end_fpm();
+  const bool end_low = end_fpm >= 0.0 && indicated_altitude < end_wait_ceiling() + (waiting ? kBelowFt : 0.0);
+  const bool end_far = end_low && end_fpm < MinVnavDescRate + (waiting ? kStepFpm : 0.0);
+  if (!waiting && ((way_grew && below > kBelowFt) || end_far) && vnav_hold_alt <= FPL_NO_CONSTRAINT &&
+      vnav_held_alt <= FPL_NO_CONSTRAINT) {
+    vnav_path_wait_alt = present_level();
+    vnav_alt_state = 0;
+  } else if (waiting && !end_far && (end_low || !(below > kMetFt))) {
+    vnav_path_wait_alt = FPL_NO_CONSTRAINT;
+    vnav_alt_state = 0;
+  }
+}
+
 // Knots a second the aircraft is taken to slow by in the descent: less than it can, so
 // that the limit speed is reached by the limit altitude.
 constexpr double kDescentSlowingKtPerS = 1.0;
@@ -452,10 +449,14 @@ bool climbing_now() {
   return toc_reached == 0 || (vertical_speed > kClimbFpm && ap_altitude > indicated_altitude);
 }
 
-// The speed to send now for VNAV's own: the holding speed over it, inside the envelope.
+// The speed to send now for VNAV's own: the holding speed over it, in the descent never
+// above its speed limit where that holds (whatever asked for more: a descent planned again,
+// a speed resent after a change), inside the envelope.
 double speed_to_send() {
   const double hold = holding_speed();
-  return envelope_bound_ias(hold > 0.0 ? hold : vnav_speed_asked, climbing_now());
+  double kt = hold > 0.0 ? hold : vnav_speed_asked;
+  if ((tod_reached == 1 || vnav_descent_started == 1) && within_descent_speed_limit()) kt = std::min(kt, DescSpdRest);
+  return envelope_bound_ias(kt, climbing_now());
 }
 
 }  // namespace

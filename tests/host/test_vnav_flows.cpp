@@ -358,6 +358,16 @@ TEST(VnavFlows, TheTargetFollowsTheActiveWaypoint) {
        {"gate_16l.txt", "run 2s\ncdu PLANS\ncdu L1", "takeoff.txt", "run 9m", approach_i10r, "run 20s", dir_intc_helns,
         "run 20s", approach_i10r, "run 20s", dir_intc_helns, "run 20m"},
        {{"HELNS", 7000}, {"GIMIC", 5000}, {"MARTY", 4000}, {"TOWNI", 2600}}},
+      // The level taken at 11,100 ft in the descent, the approach put in and DIR INTC HELNS:
+      // the descent speed limit holds below its altitude whatever planned the descent again.
+      {"mission CDU, 11,100 ft entered in the descent, the approach I10R via HELNS, then DIR INTC HELNS",
+       "c17_panel.cfg",
+       {"gate_16l.txt", "run 2s\ncdu PLANS\ncdu L1", "takeoff.txt", "run 77s",
+        "cdu LEGS\ncdu DIR INTC\ncdu type GIMIC\ncdu L6\ncdu EXEC", "run 1081s",
+        "cdu LEGS\ncdu type 11100\ncdu R2\ncdu EXEC", "run 14s", approach_i10r, "run 66s", dir_intc_helns, "run 10m"},
+       {{"GIMIC", 5000}, {"MARTY", 4000}, {"TOWNI", 2600}},
+       "", "", "",
+       {{flight::Rule::Constraint, "known: DIR INTC HELNS 3.8 NM out at 11,100 ft, steeper than VNAV's steepest descent"}}},
   };
   for (const Case& c : cases) fly_and_check_abeam(c);
 }
