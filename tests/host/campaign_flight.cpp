@@ -48,21 +48,51 @@ int phase_named(const std::string& name) {
   return phase;
 }
 
+// The LEGS page's first page as the pilot sees it: the plan shown as the rules read it, its
+// first record shown, and the record on row ROW ("L2", "R3"; -1 a hold's row or none).
+struct LegsPage {
+  std::vector<flight::PlanFix> plan;
+  int first = 1, rec = -1;
+};
+LegsPage legs_page(const std::string& row) {
+  const bool shown_active = fpl_changed_state == 3;
+  const FlightPlanWpt* t = shown_active ? fpl_active : fpl_edit;
+  const int last = std::min(shown_active ? fpl_active_last : fpl_edit_last, FPL_MAX_LAST);
+  const int active = fpl_active_index >= 1 && fpl_active_index <= FPL_MAX_LAST ? fpl_active_index : 1;
+  LegsPage page;
+  page.first = fpl_changed_state == 4 && fpl_edit_active_record() >= 1 ? fpl_edit_active_record() : active;
+  CduLegRow rows[6];
+  cdu_build_leg_rows(t, last, page.first, rows);
+  const int k = row.size() == 2 ? row[1] - '0' : 0;
+  page.rec = k >= 1 && k <= 5 && !rows[k].hold && rows[k].rec <= last ? rows[k].rec : -1;
+  page.plan = plan_of(t, last);
+  return page;
+}
+
+// The lines between "fixrow ROW" and "fixrow end" (a fix deleted or one inserted before
+// ROW) as the flight stands now: flown where the row holds a fix of the route, a SID's or a
+// STAR's, not an approach's, the destination or a discontinuity; else only their waits.
+std::vector<std::string> fixrow_lines(const std::vector<std::string>& block) {
+  const std::string row = block[0].substr(7);
+  const LegsPage page = legs_page(row);
+  const flight::PlanFix* fix = page.rec >= 0 ? &page.plan[page.rec] : nullptr;
+  const bool flown = fix && !flight::rules_detail::route_break(*fix) && fix->type != "APT" && fix->type != "RWY" &&
+                     fix->segment != "APCH" && fix->segment != "APPR";
+  std::vector<std::string> out = {"# " + row + " " + (fix ? fix->ident : std::string("none")) +
+                                  (flown ? ": a fix of the route" : ": no fix of the route, not flown")};
+  for (size_t i = 1; i + 1 < block.size(); ++i)
+    if (flown || block[i].rfind("run ", 0) == 0) out.push_back(block[i]);
+  return out;
+}
+
 std::vector<std::string> legs_lines(const std::vector<std::string>& block, flight::Flight& f, bool keypad) {
   std::istringstream head(block[0].substr(5));
   std::string phase_name, row, entry;
   head >> phase_name >> row >> entry;
   const int phase = phase_named(phase_name);
-  const bool shown_active = fpl_changed_state == 3;
-  const FlightPlanWpt* t = shown_active ? fpl_active : fpl_edit;
-  const int last = std::min(shown_active ? fpl_active_last : fpl_edit_last, FPL_MAX_LAST);
-  const int active = fpl_active_index >= 1 && fpl_active_index <= FPL_MAX_LAST ? fpl_active_index : 1;
-  const int first = fpl_changed_state == 4 && fpl_edit_active_record() >= 1 ? fpl_edit_active_record() : active;
-  CduLegRow rows[6];
-  cdu_build_leg_rows(t, last, first, rows);
-  const int k = row.size() == 2 ? row[1] - '0' : 0;
-  const int rec = k >= 1 && k <= 5 && !rows[k].hold ? rows[k].rec : -1;
-  const std::vector<flight::PlanFix> plan = plan_of(t, last);
+  const LegsPage page = legs_page(row);
+  const std::vector<flight::PlanFix>& plan = page.plan;
+  const int first = page.first, rec = page.rec, last = static_cast<int>(plan.size()) - 1;
   std::string typed, why = row + ": no fix on the row to take an altitude";
   if (rec >= 0 && rec <= last && !flight::rules_detail::route_break(plan[rec]) && plan[rec].type != "APT" &&
       plan[rec].type != "RWY") {
@@ -165,8 +195,9 @@ bool fly(flight::Flight& f, const std::vector<std::string>& parts, const std::st
     const std::string line = lines.front();
     lines.pop_front();
     const bool legs = line.rfind("legs ", 0) == 0, aside = line.rfind("aside ", 0) == 0, pick = line == "picked";
-    const bool near = line.rfind("only ", 0) == 0, direct = line.rfind("direct ", 0) == 0;
-    if (!legs && !aside && !pick && !near && !direct && line.rfind("cdu ", 0) != 0) {
+    const bool only = line.rfind("only ", 0) == 0, direct = line.rfind("direct ", 0) == 0;
+    const bool fixrow = line.rfind("fixrow ", 0) == 0;
+    if (!legs && !aside && !pick && !only && !direct && !fixrow && line.rfind("cdu ", 0) != 0) {
       flown += line + "\n";
       chunk += line + "\n";
       continue;
@@ -176,12 +207,13 @@ bool fly(flight::Flight& f, const std::vector<std::string>& parts, const std::st
       lines.push_front(line);
       return rest();
     }
-    if (legs || near || direct) {
+    if (legs || only || direct || fixrow) {
       std::vector<std::string> block = {line};
-      const char* end = legs ? "legs end" : direct ? "direct end" : "only end";
+      const char* end = legs ? "legs end" : direct ? "direct end" : fixrow ? "fixrow end" : "only end";
       while (!lines.empty() && block.back() != end) block.push_back(lines.front()), lines.pop_front();
       const std::vector<std::string> now = legs     ? legs_lines(block, f, keypad)
                                            : direct ? direct_lines(block, f, unit)
+                                           : fixrow ? fixrow_lines(block)
                                                     : only_lines(block, f);
       lines.insert(lines.begin(), now.begin(), now.end());
     } else if (pick) {

@@ -252,7 +252,7 @@ inline Action procedure_action(Pick& g) {
 }
 
 // The Smiths CDU's actions (SMITHS_FMS click rectangles: 0 INIT REF, 1 RTE, 5 LEGS, 6 DIR
-// INTC, 8 HOLD, 13.. L1 R1 L2 R2 ..., 23 L6, 24 R6, 68 EXEC).
+// INTC, 8 HOLD, 13.. L1 R1 L2 R2 ..., 23 L6, 24 R6, 65 DEL, 68 EXEC).
 inline Action smiths_action(Pick& g) {
   switch (roll(g, 12)) {
     case 0: {
@@ -405,6 +405,27 @@ inline Action mission_action(Pick& g) {
   }
 }
 
+// A fix deleted on the LEGS page (DEL on its row, then DEL on the discontinuity left there)
+// or a navaid inserted before a row, in the climb or cruise, on the Smiths or the mission
+// CDU. The lines between "fixrow ROW" and "fixrow end" are flown where the row holds a fix
+// of the route, a SID's or a STAR's (not an approach's, nor the destination): a pilot
+// shortens or reroutes the way there, not the approach.
+inline Action legs_edit_action(Pick& g, const std::string& unit) {
+  const bool keypad = unit == "mission CDU";
+  const int k = 2 + roll(g, 3);
+  const std::string row = "L" + std::to_string(k);
+  const std::string legs = keypad ? "cdu LEGS" : "click SMITHS_FMS 5\nrun 2f";
+  const std::string key = keypad ? "cdu " + row : "click SMITHS_FMS " + std::to_string(11 + 2 * k) + "\nrun 2f";
+  const std::string del = keypad ? "cdu DEL" : "click SMITHS_FMS 65\nrun 2f";
+  const std::string done = keypad ? "cdu EXEC" : exec();
+  auto on_row = [&](const std::string& keys) { return "fixrow " + row + "\n" + legs + "\n" + keys + "\nfixrow end"; };
+  if (roll(g, 2) == 0)
+    return {"fix deleted", row, on_row(del + "\n" + key + "\n" + del + "\n" + key + "\n" + done), {Climb, Cruise}};
+  const std::string fix = one_of(g, std::vector<std::string>{"BTG", "UBG"});
+  return {"fix inserted", fix + " before " + row,
+          on_row((keypad ? "cdu type " + fix : "type SMITHS_FMS " + fix) + "\n" + key + "\n" + done), {Climb, Cruise}};
+}
+
 struct Pilot {
   std::string unit, panel, route;
   std::vector<std::string> parts;  // scenario parts, as a Flight flies them
@@ -471,6 +492,14 @@ inline Pilot pilot_of(unsigned long seed) {
         a.script.replace(at + block.size() - 2, 1, kPhaseName[phase]);
     const double m = phase == Gate ? 0.0 : kPhaseFrom[phase] + u * (kPhaseTo[phase] - kPhaseFrom[phase]);
     timed.push_back({m, phase, a});
+  }
+  // Fixes deleted or inserted, drawn apart so that the seed's other draws stay as they were.
+  Pick edits(static_cast<uint32_t>(seed) * 2246822519u + 374761393u);
+  if ((p.unit == "Smiths" || p.unit == "mission CDU") && roll(edits, 3) == 0) {
+    const Action a = legs_edit_action(edits, p.unit);
+    const int phase = a.phases[static_cast<size_t>(roll(edits, 2))];
+    const double u = std::uniform_real_distribution<double>(0.0, 1.0)(edits);
+    timed.push_back({kPhaseFrom[phase] + u * (kPhaseTo[phase] - kPhaseFrom[phase]), phase, a});
   }
   std::stable_sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.minute < b.minute; });
   for (const Timed& t : timed)

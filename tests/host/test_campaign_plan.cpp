@@ -22,6 +22,8 @@ TEST(CampaignPlan, EachPilotActsWhereAPilotWouldWithKeysItsUnitHas) {
       {"DIR INTC with INTC CRS", {"climb", "cruise", "descent"}},
       {"APPROACH R28L then DIR INTC BTG", {"cruise", "descent"}},
       {"plan saved and loaded", {"climb", "cruise"}},
+      {"fix deleted", {"climb", "cruise"}},
+      {"fix inserted", {"climb", "cruise"}},
   };
   for (unsigned long seed = 1; seed <= 400; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
