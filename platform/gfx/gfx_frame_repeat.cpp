@@ -11,6 +11,10 @@
 // pixel centres at whole coordinates covers them by half), where the last frame left those
 // pixels as it found them: it drew again what the image held. The clip calls are also
 // carried out when held, for the visibility tests.
+// Where two displays show the same picture (an instrument placed twice), a frame whose
+// drawings hash as another image's last frame did, that image of the same size (its frame
+// having found the same edge pixels, where it was edged), is held the same way and ends as
+// a copy of that image's pixels.
 #include <cstring>
 #include <unordered_map>
 
@@ -25,6 +29,8 @@ struct ImageFrame {
   std::vector<uint64_t> hashes;  // of its drawings in order
   std::vector<uint64_t> spare;   // room for the next frame's
   bool known = false;            // its drawings were all hashed, and nothing else drew
+  bool edged = false;            // its first drawing set every pixel but the edge's
+  bool dashed = false;           // it stroked with a dashed pen
   bool steady = false;           // it repeated the frame before it (drawings are held only then)
   bool still = false;            // it drew much as the frame before it, both known (GfxGraphics::still)
   GfxGraphics* open = nullptr;   // the graphics drawing into the image now
@@ -69,6 +75,7 @@ std::vector<GfxKeptCall> g_held;
 GfxPointRoom g_held_points;
 size_t g_held_count = 0;
 const GfxGraphics* g_holder = nullptr;
+size_t g_copied = 0;  // frames left as a copy of another image's (gfx_frames_copied)
 
 // Words taken two by two, each pair multiplied under keys of its place (the products
 // independent of each other, so that they overlap in the processor), their halves summed.
@@ -184,6 +191,8 @@ struct GfxRepeat {
   bool unfollowed;               // its first drawing did not set every pixel, nor all but the edge's
   bool edged;                    // its first drawing set every pixel but the edge's
   bool clip_held;                // a clip call was held (and carried out)
+  bool dashed;                   // a dashed pen stroked
+  const ImageFrame* twin;        // the other image's frame this one repeats, while held for it
 };
 
 namespace {
@@ -193,6 +202,46 @@ namespace {
 bool wipes_image(GfxGraphics* g, const GfxRasterCall& c, int32_t edge = 0) {
   return c.op == GfxOp::Clear ||
          (c.op == GfxOp::FillRect && raster_fill_covers_image(g, c.argb, c.a[0], c.a[1], c.a[2], c.a[3], edge));
+}
+
+// Another image's last frame of the same size, whose first `n` drawings hash as `hashes`'
+// (any, where `hashes` is null); null where there is none. It drew no dashed stroke (a
+// dashed pen's stroke drawn the first time and drawn again from its kept runs may differ by
+// a step: a copy must hold the pixels drawing it again gives).
+const ImageFrame* twin_of(const ImageFrame& f, const uint64_t* hashes, size_t n) {
+  for (const auto& [image, t] : g_frames)
+    if (&t != &f && t.known && !t.open && !t.dashed && t.pixels && t.width == f.width &&
+        t.height == f.height && t.hashes.size() >= std::max<size_t>(n, 1) &&
+        (!hashes || std::equal(hashes, hashes + n, t.hashes.begin())))
+      return &t;
+  return nullptr;
+}
+
+// Whether the frame of `f`'s image that drew as the twin's last (`edged` as it) leaves the
+// twin's pixels: they are still those the twin's frame left, apart from the frame's, and an
+// edged frame found the same edge pixels as the twin's.
+bool twin_stands(const ImageFrame& t, const ImageFrame& f, bool edged) {
+  if (!t.known || t.open || !t.pixels || t.width != f.width || t.height != f.height || t.edged != edged ||
+      (edged && t.edge != f.edge))
+    return false;
+  const size_t bytes = size_t(t.height - 1) * size_t(t.stride) + size_t(t.width) * 4;
+  const size_t f_bytes = size_t(f.height - 1) * size_t(f.stride) + size_t(f.width) * 4;
+  const auto* a = reinterpret_cast<const unsigned char*>(t.pixels);
+  const auto* b = reinterpret_cast<const unsigned char*>(f.pixels);
+  if (a < b + f_bytes && b < a + bytes) return false;  // the same pixels, in part
+  uint32_t now[8] = {};
+  sampled(t, now);
+  return std::memcmp(now, t.left, sizeof now) == 0;
+}
+
+// Copies the twin's pixels into the graphics' image.
+void copy_twin(GfxGraphics* g, const ImageFrame& t) {
+  const ImageFrame& f = *g->repeat->frame;
+  if (g->surface) cairo_surface_flush(g->surface);
+  for (int32_t y = 0; y < f.height; ++y)
+    std::memcpy(f.pixels + size_t(y) * size_t(f.stride / 4), t.pixels + size_t(y) * size_t(t.stride / 4),
+                size_t(f.width) * 4);
+  if (g->surface) cairo_surface_mark_dirty(g->surface);
 }
 
 // A frame that drew much as the one before: STILL_SHARE of its drawings or more the same,
@@ -212,6 +261,7 @@ void hold(GfxGraphics* g, const GfxRasterCall& c) {
 // Ends the hold, the held drawings dropped.
 void drop_hold(GfxRepeat& r) {
   r.holding = false;
+  r.twin = nullptr;
   g_holder = nullptr;
   g_held_count = 0;
   g_held_points.empty();
@@ -254,10 +304,11 @@ void gfx_repeat_begin(GfxGraphics* g) {
   }
   f.open = g;
   g->still = f.still;
-  g->repeat = new GfxRepeat{&f, {}, {}, false, false, false, false, false};
+  g->repeat = new GfxRepeat{&f, {}, {}, false, false, false, false, false, false, nullptr};
   g->repeat->hashes.swap(f.spare);
   g->repeat->hashes.clear();
-  if (f.known && f.steady && !g_holder) {
+  if (!g_holder && !(f.known && f.steady)) g->repeat->twin = twin_of(f, nullptr, 0);
+  if (((f.known && f.steady) || g->repeat->twin) && !g_holder) {
     g->repeat->holding = true;
     g_holder = g;
     g_held_count = 0;
@@ -290,8 +341,13 @@ void gfx_hand_to_raster(GfxGraphics* g, const GfxRasterCall& c) {
   const uint64_t hash = call_hash(g, r->state, c);
   const size_t at = r->hashes.size();
   r->hashes.push_back(hash);
+  r->dashed = r->dashed || (c.pen && c.pen->dash != GFX_DASH_SOLID);
+  if (r->holding && r->twin && !(at < r->twin->hashes.size() && r->twin->hashes[at] == hash)) {
+    r->twin = twin_of(*r->frame, r->hashes.data(), r->hashes.size());  // another image's that goes on as this
+    if (!r->twin) let_go(g);
+  }
   if (r->holding) {
-    const std::vector<uint64_t>& last = r->frame->hashes;
+    const std::vector<uint64_t>& last = r->twin ? r->twin->hashes : r->frame->hashes;
     if (at < last.size() && last[at] == hash) {
       hold(g, c);
       r->clip_held = r->clip_held || gfx_clip_op(c.op);
@@ -310,7 +366,16 @@ void gfx_repeat_end(GfxGraphics* g) {
   if (!r) return;
   ImageFrame& f = *r->frame;
   if (r->holding) {
-    if (r->hashes.size() == f.hashes.size() && !f.crossed) {
+    if (r->twin) {
+      // The twin may have drawn again meanwhile: the whole frame compared.
+      if (r->hashes == r->twin->hashes && !f.crossed && twin_stands(*r->twin, f, r->edged)) {
+        copy_twin(g, *r->twin);  // the pixels drawing it would give
+        ++g_copied;
+        drop_hold(*r);
+      } else {
+        let_go(g);
+      }
+    } else if (r->hashes.size() == f.hashes.size() && !f.crossed) {
       drop_hold(*r);  // the image holds this frame already
     } else {
       let_go(g);
@@ -330,6 +395,8 @@ void gfx_repeat_end(GfxGraphics* g) {
   f.steady = repeated && edge_kept;
   f.still = f.known && known && still_after(f.hashes, r->hashes);
   f.known = known;
+  f.edged = r->edged;
+  f.dashed = r->dashed;
   if (f.known) sampled(f, f.left);
   f.open = nullptr;
   f.crossed = false;
@@ -348,7 +415,15 @@ uint64_t gfx_font_hash(const GfxFont& font) {
   return k.done();
 }
 
+size_t gfx_frames_copied() { return g_copied; }
+
 void gfx_forget_frames() {
+  g_copied = 0;
+  for (auto& [image, f] : g_frames)  // a twin held for is let go before it is forgotten
+    if (f.open && f.open->repeat && f.open->repeat->twin) {
+      if (f.open->repeat->holding) let_go(f.open);
+      f.open->repeat->twin = nullptr;
+    }
   for (auto it = g_frames.begin(); it != g_frames.end();) {
     if (!it->second.open) {
       it = g_frames.erase(it);

@@ -627,6 +627,8 @@ void gfx_repeat_begin(GfxGraphics* g);
 void gfx_hand_to_raster(GfxGraphics* g, const GfxRasterCall& call);
 bool gfx_repeat_holding(const GfxGraphics* g);
 void gfx_repeat_end(GfxGraphics* g);
+// Frames left as a copy of another image's since the frames were last forgotten.
+size_t gfx_frames_copied();
 // A font's hash, of its family, face, size and style.
 uint64_t gfx_font_hash(const GfxFont& font);
 void gfx_count_object(int32_t change);

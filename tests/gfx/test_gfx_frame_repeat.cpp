@@ -151,6 +151,66 @@ TEST(GfxFrameRepeat, AFrameIsLeftAsItStandsOnlyWhereDrawingItAgainGivesThosePixe
   }
 }
 
+// An image that draws what another of its size drew last is left as a copy of the other's
+// pixels only where they are, to the bit, those its drawings give it.
+TEST(GfxFrameRepeat, AnImageDrawnAsAnotherIsACopyOnlyWhereDrawingItGivesThosePixels) {
+  struct Row {
+    const char* what;
+    Look first, second;  // the first image's frame, then the second's
+    bool same_start;     // the second image holds the first's pixels before its frame
+    std::function<void(std::vector<uint32_t>& first, std::vector<uint32_t>& second)> between;
+    bool copied;
+  };
+  Look turned, clipped, dashed, edged, unclear;
+  turned.turn = 1;
+  clipped.clip = true;
+  clipped.turn = 1;
+  dashed.dash = GFX_DASH_DASH;
+  edged.first_clear = false;
+  edged.edge_fill = true;
+  unclear.first_clear = false;
+  const auto nothing = [](std::vector<uint32_t>&, std::vector<uint32_t>&) {};
+  const Row rows[] = {
+      {"the same frame", {}, {}, false, nothing, true},
+      {"the same clipped frame", clipped, clipped, false, nothing, true},
+      {"a frame turned by a degree", {}, turned, false, nothing, false},
+      {"the same frame with a dashed pen", dashed, dashed, false, nothing, false},
+      {"the same frame over all but the edge, the same edge found", edged, edged, true, nothing, true},
+      {"the same frame over all but the edge, another edge found", edged, edged, true,
+       [](std::vector<uint32_t>&, std::vector<uint32_t>& second) { second[W + 8] = MARK; }, false},
+      {"no clear first: the frame owes to what was there", unclear, unclear, true, nothing, false},
+      {"the first image's pixels wiped by their owner", {}, {}, false,
+       [](std::vector<uint32_t>& first, std::vector<uint32_t>&) { std::fill(first.begin(), first.end(), 0u); },
+       false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Library library;
+    std::vector<uint32_t> first(size_t(W) * H, 0);
+    GaugeImage a{first.data(), W, H, W * 4, nullptr};
+    // Both frames met before: each draw finds the same kept masks and glyph runs. Then the
+    // first repeated until the edge pixels a fill covers in part have settled.
+    for (const Look& look : {row.first, row.second, row.first, row.second}) draw(&a, frame_of(look));
+    for (int repeat = 0; repeat < 32; ++repeat) draw(&a, frame_of(row.first));
+    // The second image's rows wider than its width.
+    std::vector<uint32_t> second(size_t(W + 8) * H, MARK);
+    for (size_t y = 0; row.same_start && y < size_t(H); ++y)
+      std::copy(first.begin() + y * W, first.begin() + (y + 1) * W, second.begin() + y * (W + 8));
+    row.between(first, second);
+    std::vector<uint32_t> again = second;
+    GaugeImage b{second.data(), W, H, (W + 8) * 4, nullptr};
+
+    const size_t copied = gfx_frames_copied();
+    draw(&b, frame_of(row.second));
+    EXPECT_EQ(gfx_frames_copied() > copied, row.copied);
+    // The same drawn on the same pixels, nothing known of any frame.
+    gfx_forget_frames();
+    GaugeImage fresh{again.data(), W, H, (W + 8) * 4, nullptr};
+    draw(&fresh, frame_of(row.second));
+    EXPECT_EQ(second, again);
+  }
+}
+
 // What is known of an image's last frame goes with the image: forgotten when images may
 // be made anew, and not trusted where another graphics drew into it meanwhile.
 TEST(GfxFrameRepeat, AFrameIsDrawnAgainWhereTheImageMayHoldOtherPixels) {
