@@ -53,6 +53,18 @@ std::vector<TrackRow>::const_iterator passed(const std::vector<TrackRow>& rows, 
   return rows.end();
 }
 
+// The GNS-XLS's FPL page, and from it the arrival KPDX's approach I10R via HELNS or, the
+// runway list's second runway, R28L and its one approach and transition, BTG.
+const std::string kGnsFpl = "click GNSXLS 0\nrun 2f\nclick GNSXLS 2\nrun 2f\n";
+const std::string kGnsI10rHelns =
+    kGnsFpl + "click GNSXLS 9\nrun 2f\nclick GNSXLS 9\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 10\nrun 2f\n"
+              "type GNSXLS KPDX\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 7\nrun 2f\n"
+              "click GNSXLS 22\nrun 2f\nclick GNSXLS 7\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f";
+const std::string kGnsR28lBtg = [] {
+  std::string s = kGnsI10rHelns;
+  return s.insert(s.find("click GNSXLS 7\n"), "click GNSXLS 7\nrun 2f\n");
+}();
+
 }  // namespace
 
 // EXIT HOLD executed anywhere in the racetrack (Smiths at FOURT, the MCU's second HOLD
@@ -250,14 +262,6 @@ TEST(LnavFlows, AFixActivatedOnTheLegsPageIsFlownToFromTheAircraft) {
 TEST(LnavFlows, ProcedureInsertedInFlightKeepsTheActiveWaypoint) {
   constexpr Fix kAlkis{"ALKIS", 47.576, -122.421};
   constexpr Fix kBtg{"BTG", 45.8149, -122.5305};
-  const std::string fpl = "click GNSXLS 0\nrun 2f\nclick GNSXLS 2\nrun 2f\n";
-  const std::string i10r_helns =
-      fpl + "click GNSXLS 9\nrun 2f\nclick GNSXLS 9\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 10\nrun 2f\n"
-            "type GNSXLS KPDX\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 7\nrun 2f\n"
-            "click GNSXLS 22\nrun 2f\nclick GNSXLS 7\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f";
-  // The runway list's second runway, 28L, and its one approach and transition.
-  std::string r28l_btg = i10r_helns;
-  r28l_btg.insert(r28l_btg.find("click GNSXLS 7\n"), "click GNSXLS 7\nrun 2f\n");
   // DIRECT-TO the row on R1: RIVER, then the DIRECT record the first one left there.
   const std::string direct_r1 = "click GNSXLS 17\nrun 1f\nclick GNSXLS 10\nrun 1f\nclick GNSXLS 22\nrun 2f\n";
   struct Case {
@@ -269,15 +273,15 @@ TEST(LnavFlows, ProcedureInsertedInFlightKeepsTheActiveWaypoint) {
     const Fix* ahead = nullptr;   // a fix ahead flown to; none: never back toward ALKIS
   };
   const Case cases[] = {
-      {"APPROACH I10R via HELNS", i10r_helns},
-      {"APPROACH I10R via HELNS again, a DIRECT record flown", i10r_helns,
+      {"APPROACH I10R via HELNS", kGnsI10rHelns},
+      {"APPROACH I10R via HELNS again, a DIRECT record flown", kGnsI10rHelns,
        direct_r1 + "run 30s\nclick GNSXLS 0\nrun 2f\n" + direct_r1 + "run 4s",
        "DIRECT", "RIVER"},
-      {"APPROACH R28L via BTG in the descent, I10R's GIMIC flown", r28l_btg, "run 1200s", "GIMIC", "BTG", &kBtg},
+      {"APPROACH R28L via BTG in the descent, I10R's GIMIC flown", kGnsR28lBtg, "run 1200s", "GIMIC", "BTG", &kBtg},
       {"DEPARTURE ALKI1.OLM off 16L",
-       fpl + "click GNSXLS 8\nrun 2f\nclick GNSXLS 8\nrun 2f\nclick GNSXLS 22\nrun 2f\ntype GNSXLS KSEA\nrun 2f\n"
-             "click GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\n"
-             "click GNSXLS 7\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f"},
+       kGnsFpl + "click GNSXLS 8\nrun 2f\nclick GNSXLS 8\nrun 2f\nclick GNSXLS 22\nrun 2f\ntype GNSXLS KSEA\nrun 2f\n"
+                 "click GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\n"
+                 "click GNSXLS 7\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -778,6 +782,7 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
     // at the end; 0 unchecked.
     double path_ft = 0.0, end_kt = 0.0;
     double held_nm = 0.0;  // the last fix named is held to the end, never farther from it; 0 unchecked
+    const char* panel = "panel.cfg";
   };
   const std::string r28l_btg =
       "click SMITHS_FMS 7\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\n"
@@ -801,10 +806,19 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
         "click SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 68\nrun 2f\nclick LNAV 0\nrun 2f\nclick VNAV 0\nrun 2f",
         "run 12m"},
        {"", "BTG"}, {}, 3.0, {}, 0.0, 0.0, 8.0},
+      // The GNS-XLS replaces the approach's records only: the arrival's HELNS follows FOURT
+      // with its 7000/250, its route break after it, flown to with LNAV on.
+      {"GNS-XLS R28L via BTG in the descent, FOURT active", route("run 1120s"), {kGnsR28lBtg, "run 5m"},
+       {"FOURT", "HELNS"}, {kGimic, kMarty}, 1.5, {}, 0.0, 0.0, 0.0, "gnsxls_panel.cfg"},
+      // That route break closed at once with DIRECT-TO BTG (L5, the row after the break):
+      // from BTG on the published legs.
+      {"GNS-XLS R28L via BTG in the descent, DIRECT-TO BTG", route("run 1120s"),
+       {kGnsR28lBtg + "\nrun 2s\nclick GNSXLS 17\nrun 1f\nclick GNSXLS 9\nrun 1f\nclick GNSXLS 22\nrun 2f", "run 10m"},
+       {"DIRECT", "BTG", "KOLSE", "RW28L"}, {kGimic, kMarty}, 2.0, {}, 500.0, 185.0, 0.0, "gnsxls_panel.cfg"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Flight f("panel.cfg");
+    Flight f(c.panel);
     f.set_aside(c.aside);
     ASSERT_TRUE(f.fly(c.to_edit)) << f.error;
     ASSERT_TRUE(f.fly({c.edit.front()})) << f.error;
@@ -869,14 +883,22 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
     }
     for (size_t i = 0; i < c.kept.size(); ++i)
       EXPECT_GT(lowest[i], c.kept[i].alt_ft - 100.0) << "over " << c.kept[i].fix.ident;
-    // Each approach fix passed within a fly-by turn of it, at or above its altitude.
-    for (size_t i = 0; i + 1 < recs.size(); ++i) {
-      if (!recs[i] || std::strcmp(recs[i]->segment, "APCH") != 0) continue;
+    // Each fix named follows the one before in the plan (no route break between) and is
+    // passed with LNAV on within a fly-by turn of it, at or above its altitude and at or
+    // below its speed; the runway ends the approach.
+    for (size_t i = 0; i < recs.size(); ++i) {
+      if (!recs[i] || std::strcmp(recs[i]->type, "RWY") == 0) continue;
+      if (i > 0 && recs[i - 1]) {
+        EXPECT_EQ(recs[i] - recs[i - 1], 1) << "between " << recs[i - 1]->ident << " and " << recs[i]->ident;
+      }
       ASSERT_NE(closest[i], nullptr) << recs[i]->ident;
       const double passed_nm = nm(closest[i]->lat, closest[i]->lon, recs[i]->lat, recs[i]->lon);
       EXPECT_LT(passed_nm, std::strcmp(recs[i]->role, "FAF") == 0 ? 1.2 : c.off_nm + 1.0) << recs[i]->ident;
       if (recs[i]->alt_constraint > FPL_NO_CONSTRAINT) {
         EXPECT_GT(closest[i]->alt_ft, recs[i]->alt_constraint - 100.0) << recs[i]->ident;
+      }
+      if (recs[i]->spd_constraint > FPL_NO_CONSTRAINT) {
+        EXPECT_LT(closest[i]->ias_kt, recs[i]->spd_constraint + 10.0) << recs[i]->ident;
       }
     }
     if (c.path_ft > 0.0) {
