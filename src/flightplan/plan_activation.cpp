@@ -204,6 +204,15 @@ int fpl_edit_active_record() {
   return fpl_edit_active_rec >= 1 && fpl_edit_active_rec <= fpl_edit_last ? fpl_edit_active_rec : 1;
 }
 
+// The edit plan's record `active`, flown first, is the fix of hold `hr`.
+static bool held_fix_flown_next(const HoldRecord& hr, int active) {
+  FlightPlanWpt fix{};
+  fpl_set_text(fix.ident, hr.ident);
+  fix.lat = hr.lat;
+  fix.lon = hr.lon;
+  return active >= 1 && fpl_record_of_fix(fpl_edit, fpl_edit_last, fix, active) == active;
+}
+
 static void make_edit_active() {
   int active = fpl_edit_active_record();
   copy_table(fpl_active, fpl_active_last, fpl_edit, fpl_edit_last);
@@ -215,12 +224,18 @@ static void make_edit_active() {
   fpl_edit_dest_index = fpl_active_dest_index;
   // Holds deleted while pending leave now, and so do holds on no record of the new
   // plan (a plan loaded or imported over the route); the others take their edit index.
-  // The hold being flown is left at its fix: its racetrack is flown until then.
+  // The hold being flown is left at its fix: its racetrack is flown until then, also when
+  // the new plan has no hold there but flies its fix next.
   const bool flown = holds_changed != 0 && holding_active != 0;
   bool still_flown = false;
   for (int h = hold_count; h >= 1; --h) {
     HoldRecord& hr = hold_list[h];
     bool placed = hr.edit_wpt > 0 && hr.edit_wpt <= fpl_edit_last;
+    if (h == 1 && flown && !placed && !hr.delete_pending && held_fix_flown_next(hr, active)) {
+      hr.edit_wpt = active;
+      hr.delete_pending = 1;
+      placed = true;
+    }
     if (h == 1 && flown && placed) {
       still_flown = true;
       if (hr.delete_pending) hr.exit_at_fix = 1;

@@ -806,6 +806,19 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
         "click SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 68\nrun 2f\nclick LNAV 0\nrun 2f\nclick VNAV 0\nrun 2f",
         "run 12m"},
        {"", "BTG"}, {}, 3.0, {}, 0.0, 0.0, 8.0},
+      // The route saved as TRIP in the climb (INIT REF, L6, R6), held at GIMIC 086/R (HOLD,
+      // L3 on L6), then TRIP loaded (INIT REF, L6, R2, L2) and executed in the hold south of
+      // GIMIC: the loaded plan has no hold, so the racetrack is flown to GIMIC and left there.
+      {"Smiths, a plan saved in the climb loaded while held at GIMIC",
+       {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", "takeoff.txt", "run 400s",
+        "click SMITHS_FMS 0\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\ntype SMITHS_FMS TRIP\nclick SMITHS_FMS 24\nrun 2f",
+        "run 318s\nclick SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 17\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n"
+        "type SMITHS_FMS 086/R\nclick SMITHS_FMS 17\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
+        "run 983s"},
+       {"click SMITHS_FMS 0\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 15\n"
+        "run 2f\nclick SMITHS_FMS 68\nrun 2f",
+        "run 6m"},
+       {"GIMIC", "MARTY", "TOWNI", "RIVER", "RW10R"}, {}},
       // The GNS-XLS replaces the approach's records only: the arrival's HELNS follows FOURT
       // with its 7000/250, its route break after it, flown to with LNAV on.
       {"GNS-XLS R28L via BTG in the descent, FOURT active", route("run 1120s"), {kGnsR28lBtg, "run 5m"},
