@@ -138,11 +138,11 @@ void track_held_levels() {
 
 // NM still to fly until the fix of the record sequenced last is abeam on the path flown
 // (at right angles to the ground track): its constraints hold until then, wherever the
-// aircraft turns. 0 once abeam (for good), after a direct-to or across a route break.
+// aircraft turns, a route break before it too. 0 once abeam (for good), after a direct-to, or
+// with a route break sequenced or active.
 double nm_to_abeam_of_passed() {
   int a = fpl_active_index, p = a - 1;
-  if (p < 1 || dto_active == 1 || !active_record(a) || fpl_route_break(fpl_active[a]) ||
-      fpl_route_break(fpl_active[p - 1]) || fpl_route_break(fpl_active[p]))
+  if (p < 1 || dto_active == 1 || !active_record(a) || fpl_route_break(fpl_active[a]) || fpl_route_break(fpl_active[p]))
     return 0.0;
   const FlightPlanWpt& fix = fpl_active[p];
   if (p == abeam_fix_index && fix.lat == abeam_fix_lat && fix.lon == abeam_fix_lon) return 0.0;

@@ -333,7 +333,10 @@ TEST(VnavFlows, TheTargetFollowsTheActiveWaypoint) {
   const std::string exit_hold = "click SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 24\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
   // Mission CDU: ARRIVALS, I10R (R1) via HELNS (R2), EXEC; LEGS DIR INTC HELNS.
   const std::string approach_i10r = "cdu ARR\ncdu R1\ncdu R2\ncdu EXEC";
-  const std::string dir_intc_helns = "cdu LEGS\ncdu DIR INTC\ncdu type HELNS\ncdu L6\ncdu EXEC";
+  const auto dir_intc = [](const char* fix) {
+    return std::string("cdu LEGS\ncdu DIR INTC\ncdu type ") + fix + "\ncdu L6\ncdu EXEC";
+  };
+  const std::string dir_intc_helns = dir_intc("HELNS"), dir_intc_carro = dir_intc("CARRO");
   const Case cases[] = {
       {"EXIT HOLD at FOURT as the hold begins",
        "panel.cfg",
@@ -357,13 +360,20 @@ TEST(VnavFlows, TheTargetFollowsTheActiveWaypoint) {
        "c17_panel.cfg",
        {"gate_16l.txt", "run 2s\ncdu PLANS\ncdu L1", "takeoff.txt", "run 9m", approach_i10r, "run 20s", dir_intc_helns,
         "run 20s", approach_i10r, "run 20s", dir_intc_helns, "run 20m"},
-       {{"HELNS", 7000}, {"GIMIC", 5000}, {"MARTY", 4000}, {"TOWNI", 2600}}},
+       {{"HELNS", 7000, 0, 150}, {"GIMIC", 5000}, {"MARTY", 4000}, {"TOWNI", 2600}}},
+      // The same in the descent. HELNS's constraint holds until abeam it, the route break
+      // before it left behind, as in cruise.
+      {"mission CDU, the approach I10R via HELNS and DIR INTC HELNS in the descent, both again",
+       "c17_panel.cfg",
+       {"gate_16l.txt", "run 2s\ncdu PLANS\ncdu L1", "takeoff.txt", "run 228s", dir_intc_carro, "run 206s",
+        dir_intc_carro, "run 682s", approach_i10r, "run 6s", dir_intc_helns, "run 35s", approach_i10r, "run 96s",
+        dir_intc_helns, "run 15m"},
+       {{"HELNS", 7000, 0, 150}, {"GIMIC", 5000}, {"MARTY", 4000}, {"TOWNI", 2600}}},
       // The level taken at 11,100 ft in the descent, the approach put in and DIR INTC HELNS:
       // the descent speed limit holds below its altitude whatever planned the descent again.
       {"mission CDU, 11,100 ft entered in the descent, the approach I10R via HELNS, then DIR INTC HELNS",
        "c17_panel.cfg",
-       {"gate_16l.txt", "run 2s\ncdu PLANS\ncdu L1", "takeoff.txt", "run 77s",
-        "cdu LEGS\ncdu DIR INTC\ncdu type GIMIC\ncdu L6\ncdu EXEC", "run 1081s",
+       {"gate_16l.txt", "run 2s\ncdu PLANS\ncdu L1", "takeoff.txt", "run 77s", dir_intc("GIMIC"), "run 1081s",
         "cdu LEGS\ncdu type 11100\ncdu R2\ncdu EXEC", "run 14s", approach_i10r, "run 66s", dir_intc_helns, "run 10m"},
        {{"GIMIC", 5000}, {"MARTY", 4000}, {"TOWNI", 2600}},
        "", "", "",
