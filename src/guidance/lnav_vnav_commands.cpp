@@ -36,6 +36,8 @@ double abeam_fix_lat = 0.0, abeam_fix_lon = 0.0;
 double vnav_pilot_alt = FPL_NO_CONSTRAINT;
 double vnav_path_wait_alt = FPL_NO_CONSTRAINT;
 double vnav_way_to_go = -1.0;
+int32_t vnav_end_flown = 0;
+double vnav_off_final_alt = FPL_NO_CONSTRAINT;
 
 namespace {
 
@@ -205,6 +207,77 @@ bool on_approach_before_runway() {
          a <= route_end_index();
 }
 
+// A record of the approach ("APPR" is read as "APCH").
+bool approach_record(const FlightPlanWpt& r) {
+  return std::strcmp(r.segment, "APCH") == 0 || std::strcmp(r.segment, "APPR") == 0;
+}
+
+// The record the route ends at when it is a runway or an airport, the missed approach not
+// begun; -1 otherwise.
+int field_end_index() {
+  const int end = route_end_index();
+  if (!active_record(end) || missed_approach_flown()) return -1;
+  const FlightPlanWpt& r = fpl_active[end];
+  return std::strcmp(r.role, "MAP") == 0 || std::strcmp(r.type, "APT") == 0 ? end : -1;
+}
+
+// The approach's final approach fix before the runway record `end`; -1 none.
+int final_approach_fix(int end) {
+  for (int i = end - 1; active_record(i) && i >= 1; --i)
+    if (approach_record(fpl_active[i]) && std::strcmp(fpl_active[i].role, "FAF") == 0) return i;
+  return -1;
+}
+
+// On the final: the approach's final approach fix, or a record after it up to the runway,
+// active, reached on the approach's own legs or by a direct-to; without an approach, the
+// airport the route ends at active. Never while a hold is flown.
+bool on_final(int end) {
+  const int a = fpl_active_index;
+  if (end < 0 || hold_being_flown() || a > end) return false;
+  if (a == end && std::strcmp(fpl_active[a].type, "APT") == 0) return true;
+  const int faf = final_approach_fix(end);
+  if (faf < 1 || a < faf) return false;
+  for (int i = a; i > faf; --i) {
+    const FlightPlanWpt& r = fpl_active[i];
+    const bool origin = i == a - 1 && dto_active == 1;  // the direct-to's own record
+    if (fpl_route_break(r) || (!approach_record(r) && !origin) || std::strcmp(r.role, "IAF") == 0) return false;
+  }
+  return true;
+}
+
+// The least level away from the final of the runway or airport record `end`: 1,500 ft above
+// the field, and the approach's final approach fix's altitude, never above the cruise level.
+double off_final_least(int end) {
+  constexpr double kAboveFieldFt = 1500.0;
+  double field = fpl_active[end].alt_constraint;
+  if (!(field > FPL_NO_CONSTRAINT) && std::isfinite(radio_altitude)) field = indicated_altitude - radio_altitude;
+  double least = std::ceil((field + kAboveFieldFt) / 100.0) * 100.0;
+  if (const int faf = final_approach_fix(end); faf >= 1) least = std::max(least, fpl_active[faf].alt_constraint);
+  return vnav_level_alt() > 0.0 ? std::min(least, vnav_level_alt()) : least;
+}
+
+// Away from the final near the ground: once the runway or the airport the route ends at was
+// flown to, a hold, or a fix flown to before it (a direct-to, a fix put in), is flown no lower
+// than the least level away from the final, climbed to where the final descent went below it,
+// until the aircraft is on the final again. Taken to the ground's level, a hold at the runway
+// or a fix flown back to from short final were flown miles out a few feet above the ground; a
+// hold at the runway lies along its final, over the final approach fix.
+void track_off_final_level() {
+  const int end = field_end_index();
+  const bool at_end = end >= 0 && fpl_active_index == end && !hold_being_flown();
+  const bool kept = vnav_off_final_alt > FPL_NO_CONSTRAINT;
+  if (end < 0 || on_final(end) || (at_end && !kept)) {
+    vnav_off_final_alt = FPL_NO_CONSTRAINT;
+    vnav_end_flown = at_end ? 1 : 0;
+    if (kept) vnav_alt_state = 0;
+    return;
+  }
+  if (kept || vnav_end_flown != 1) return;
+  vnav_off_final_alt = off_final_least(end);
+  vnav_end_flown = 0;
+  vnav_alt_state = 0;
+}
+
 // The lowest altitude a VNAV descent may reach away from the runway: the aircraft's least
 // height above the ground (MinVnavRadioAlt) over the ground below, in whole hundreds;
 // -999 on the approach before the runway or without a radio altitude.
@@ -224,12 +297,12 @@ double constraint_now() {
   return FPL_NO_CONSTRAINT;
 }
 
-// The lowest altitude the descent may aim at now: the level kept since LNAV went off,
-// the hold's level, else the constraint that bounds the level now; -999 none.
+// The lowest altitude the descent may aim at now: the level kept since LNAV went off, else
+// the hold's level or the constraint that bounds the level now, never below the level kept
+// away from the final; -999 none.
 double descent_floor() {
   if (vnav_held_alt > FPL_NO_CONSTRAINT) return vnav_held_alt;
-  if (vnav_hold_alt > FPL_NO_CONSTRAINT) return vnav_hold_alt;
-  return constraint_now();
+  return std::max(vnav_hold_alt > FPL_NO_CONSTRAINT ? vnav_hold_alt : constraint_now(), vnav_off_final_alt);
 }
 
 // The altitude kept in cruise: the level flown, or, the level lowered below a constraint
@@ -387,15 +460,9 @@ double descent_stop() {
   return alt;
 }
 
-// The missed approach climbs to its next altitude constraint above the aircraft, else
-// keeps the present level: it never descends toward the airport.
-void missed_approach_climb() {
-  double level = present_level(), target = level;
-  for (int i = fpl_active_index; active_record(i) && i <= fpl_active_last; ++i)
-    if (has_alt_constraint(i) && std::strcmp(fpl_active[i].type, "APT") != 0) {
-      target = std::max(fpl_active[i].alt_constraint, level);
-      break;
-    }
+// Climbs to `target`: the autopilot altitude, and once the target lies more than `margin`
+// feet above the aircraft a rate that reaches it by the active fix, within the VNAV climb rates.
+void climb_to(double target, double margin) {
   if (target != vnav_limit_alt) {
     vnav_limit_alt = target;
     vnav_alt_state = 0;
@@ -405,7 +472,7 @@ void missed_approach_climb() {
     else if (send_vnav_altitude(target)) vnav_vs_sent = -999;
     vnav_alt_state = 1;
   }
-  if (!(target - indicated_altitude > 100.0)) return;
+  if (!(target - indicated_altitude > margin)) return;
   double t = minutes_for(dist_to_active_wpt);
   double r = t > 0.0 ? (target - indicated_altitude) / t : MaxVnavClimbRate;
   int32_t v = std::clamp(hundreds(r), static_cast<int32_t>(MinVnavClimbRate), static_cast<int32_t>(MaxVnavClimbRate));
@@ -415,6 +482,18 @@ void missed_approach_climb() {
     send_key(KEY_AP_VS_SET, vnav_vs_cmd);
     vnav_vs_sent = vnav_vs_cmd;
   }
+}
+
+// The missed approach climbs to its next altitude constraint above the aircraft, else
+// keeps the present level: it never descends toward the airport.
+void missed_approach_climb() {
+  double level = present_level(), target = level;
+  for (int i = fpl_active_index; active_record(i) && i <= fpl_active_last; ++i)
+    if (has_alt_constraint(i) && std::strcmp(fpl_active[i].type, "APT") != 0) {
+      target = std::max(fpl_active[i].alt_constraint, level);
+      break;
+    }
+  climb_to(target, 100.0);
 }
 
 }  // namespace
@@ -514,6 +593,13 @@ void vnav_vs_update() {
   if (missed_approach_flown()) {
     missed_approach_climb();
     return;
+  }
+  if (descending) {
+    track_off_final_level();
+    if (vnav_off_final_alt > present_level()) {
+      climb_to(vnav_off_final_alt, 0.0);
+      return;
+    }
   }
   if (descending || climb_stopped_at_break() || vnav_held_alt > FPL_NO_CONSTRAINT) track_held_levels();
   // The way still to fly grew (it only shrinks as it is flown).

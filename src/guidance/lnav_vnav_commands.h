@@ -20,6 +20,12 @@ extern double abeam_fix_lat, abeam_fix_lon;  // degrees, that record's fix
 // down to it; -999 none.
 extern double vnav_path_wait_alt;
 extern double vnav_way_to_go;  // NM along the route to its end at the last VNAV step; -1 none
+// 1 since the runway or the airport the route ends at was flown to (no hold), until a hold or
+// a fix before it is flown from there.
+extern int32_t vnav_end_flown;
+// ft the descent stays above (climbed to) since a hold or a fix before it was flown from
+// there, until the final is flown again; -999 none.
+extern double vnav_off_final_alt;
 extern double vnav_pilot_alt;            // ft the pilot set above the aircraft after the TOD, kept; -999 none
 
 // Records that the FMS set the autopilot altitude or speed at this tick: the value is

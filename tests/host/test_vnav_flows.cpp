@@ -455,6 +455,11 @@ TEST(VnavFlows, VnavNeverDescendsTowardTheGround) {
       "click MCU 4\nclick MCU 12\nkey D\nkey U\nkey B\nkey Y\nkey A\nrun 2f\nclick MCU 12\nclick MCU 17\nrun 2f";
   const std::string legs_direct_dubya =
       "click SMITHS_FMS 5\nrun 2f\ntype SMITHS_FMS DUBYA\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
+  const std::string mcu_dirto_marty =
+      "click MCU 4\nclick MCU 12\nkey M\nkey A\nkey R\nkey T\nkey Y\nrun 2f\nclick MCU 12\nclick MCU 17\nrun 2f";
+  // HOLD at the third fix (RW28L after DIR INTC BTG), 086/R, EXEC.
+  const std::string hold_rw28l = "click SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 17\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\n"
+                                 "type SMITHS_FMS 086/R\nclick SMITHS_FMS 17\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
   auto mcu = [&](std::vector<std::string> more) {
     std::vector<std::string> all = mcu_route;
     all.insert(all.end(), more.begin(), more.end());
@@ -495,6 +500,13 @@ TEST(VnavFlows, VnavNeverDescendsTowardTheGround) {
        0, 0, false, "mcu_panel.cfg", 250},
       {"Smiths LEGS DUBYA direct after the TOD", company({"run 900s", legs_direct_dubya, "run 15m"}), 1072, 5000, 0,
        1400, nullptr, 0, 0, false, "panel.cfg", 250},
+      // Away from the final the level is kept: a hold at the runway lies along the final over
+      // its fix, and MARTY flown to from a hold at KPDX (no approach) lies 10 NM out.
+      {"Smiths HOLD at RW28L, the approach's runway, 086/R", then(r28l_then_direct_btg("run 304s"),
+       {"run 100s", hold_rw28l, "run 20m"}), 2000, 1900, 2900, 1500, nullptr, 0},
+      {"MCU HOLD at KPDX (no approach), then DIRTO MARTY from the hold",
+       mcu({"run 1400s", "click MCU 5\nrun 2f", "run 300s", mcu_dirto_marty, "run 10m"}), 1700, 1100, 0, 1000,
+       nullptr, 0, 0, false, "mcu_panel.cfg"},
       {"MCU Cross BTG At 2,000 ft, KPDX (no approach) 14 NM on", mcu({"run 830s", mcu_cross_at(0, 2), "run 15m"}), 1500,
        1100, 0, 1000, "BTG", 2000, 0, false, "mcu_panel.cfg", 200},
   };
