@@ -11,7 +11,6 @@
 #include "draw/draw_toolkit.h"
 #include "flightplan/flight_plan.h"
 #include "flightplan/fpl_ops.h"
-#include "guidance/fms_state.h"
 #include "navdb/navdb.h"
 
 int32_t c17_cdu_fpl_page = 1, c17_cdu_fpl_page_count = 1;
@@ -21,9 +20,8 @@ int32_t c17_hold_row = 0;
 namespace {
 
 // Loads stored plan n as the Smiths CDU does (its message goes to this unit's line) and
-// makes it the active plan; a failed load activates nothing. After a direct-to the loaded
-// plan is flown from the aircraft to the fix it makes active: neither the direct-to's
-// origin and path nor the leg before that fix, which the aircraft is not on.
+// makes it the active plan; a failed load activates nothing (the activation ends a running
+// direct-to, as every plan load does).
 void load_and_activate(int n) {
   const std::string smiths_msg = smiths_scratchpad_msg;
   const int ok = smiths_load_stored_plan(n);
@@ -34,10 +32,6 @@ void load_and_activate(int n) {
   fpl_changed_step();
   fpl_edit_index = 1;
   activate_route();
-  if (dto_active == 1) {
-    dto_active = 0;
-    leg_tracking_on = 0;
-  }
 }
 
 // FLT PLAN: the candidate goes in at the line it was typed on (select_wpt_row), or is

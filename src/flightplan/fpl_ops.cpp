@@ -40,6 +40,7 @@ int32_t fpl_no_from_wpt = 0;
 
 void (*fpl_first_change_hook)() = nullptr;
 void (*fpl_plan_activated_hook)() = nullptr;
+void (*fpl_direct_to_dropped_hook)() = nullptr;
 void (*fpl_mods_erased_hook)() = nullptr;
 void (*fpl_hold_added_hook)(int place) = nullptr;
 void (*fpl_hold_removed_hook)() = nullptr;

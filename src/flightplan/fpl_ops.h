@@ -56,6 +56,10 @@ constexpr double kDirectMostTurnDeg = 255.0;
 void direct_to_origin(double fix_lat, double fix_lon, int turn, double& lat, double& lon);
 // Sets the direct-to state for the fix: dto_active 1, the origin above and dto_course.
 void start_direct_to(double fix_lat, double fix_lon, int turn);
+// A plan that replaces the route (loaded, imported, opened or a direct-to plan) ends a
+// running direct-to of the route it replaces: dto_active 0, then fpl_direct_to_dropped_hook.
+// Nothing when none runs.
+void fpl_drop_direct_to();
 // Intercept course of the last direct-to: pending flag and its edit-plan record.
 extern int32_t intc_crs_pending;  // also "dir_intc_crs_pending"
 extern int32_t intc_target_wpt;   // also "dir_intc_row"
@@ -84,6 +88,9 @@ extern void (*fpl_first_change_hook)();
 // Called after a plan becomes the active plan (activate_route, activate_plan): the
 // guidance recomputes its predictions there. May stay null.
 extern void (*fpl_plan_activated_hook)();
+// Called when fpl_drop_direct_to ended a running direct-to: the guidance stops tracking the
+// leg before the fix now active, which the aircraft is not on. May stay null.
+extern void (*fpl_direct_to_dropped_hook)();
 // Called after erase_route_mods: the guidance restores its own pre-change values. May stay null.
 extern void (*fpl_mods_erased_hook)();
 // Called after add_hold placed a hold (its place in hold_list) and after remove_hold:
@@ -114,7 +121,9 @@ void fpl_step_on_edit();
 // committed, and holds deleted while pending or on no record of the edit plan (a plan loaded or imported over the route) are dropped;
 // holds_changed := 0; intc_crs_pending := 0; leg distances are recomputed; state := 3
 // (0 when the plan is empty); then fpl_plan_activated_hook (the guidance: cruise
-// altitude, top of climb and descent, leg predictions, flight-phase log).
+// altitude, top of climb and descent, leg predictions, flight-phase log). A plan loaded or
+// imported over the route (no edit record from the active plan) first ends a running
+// direct-to (fpl_drop_direct_to), unless the direct-to was entered on that plan.
 void activate_route();
 
 // Builds the airway leg of the entered route and, unless airway_insert_mode is 1,

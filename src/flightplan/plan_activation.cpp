@@ -88,7 +88,7 @@ int set_direct_to_plan(const FlightPlanWpt& fix, double from_lat, double from_lo
   // The old holds point at records that no longer exist; the new leg begins at DIRECT,
   // not where an earlier direct-to of the old plan began.
   drop_all_holds();
-  dto_active = 0;
+  fpl_drop_direct_to();
   set_active_plan(recs, last, 1);
   return last;
 }
@@ -258,9 +258,18 @@ static void load_route_airport_blocks() {
     fpl_take_airport_block(fpl_active[fpl_active_dest_index], 2);
 }
 
+void fpl_drop_direct_to() {
+  if (dto_active != 1) return;
+  dto_active = 0;
+  if (fpl_direct_to_dropped_hook) fpl_direct_to_dropped_hook();
+}
+
 void activate_route() {
   // A plan loaded over the route names its own airports: none where it begins or ends at none.
   const bool no_origin = fpl_pending_plan_without_origin(), no_dest = fpl_pending_plan_without_dest();
+  // It is flown from the aircraft to the fix it makes active, not from the origin of a
+  // direct-to of the route it replaces; a direct-to entered on it is its own.
+  if (edit_plan_loaded() && intc_crs_pending != 1) fpl_drop_direct_to();
   make_edit_active();
   commit_mod(route_origin, route_origin_mod);
   commit_mod(route_dest, route_dest_mod);

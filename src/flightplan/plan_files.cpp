@@ -728,7 +728,8 @@ int load_and_activate_plan_file(int request) {
   if (!load_plan_file(plan_load_name, 0)) return 0;
   if (fpl_edit_last < 0) return 0;
   activate_route();
-  dto_active = 0;
+  // Loaded and flown at once: a direct-to pending on the route it replaced ends too.
+  fpl_drop_direct_to();
   text_cdu_auto_apt = 1;
   if (LoadFuelonFlightPlanLoad == 1 && plan_fuel > 0.0) load_plan_fuel(plan_fuel);
   int last = fpl_active_last;

@@ -628,6 +628,7 @@ void restore_pre_change_values() {
 void fms_install() {
   fpl_plan_activated_hook = fms_plan_activated;
   fpl_mods_erased_hook = restore_pre_change_values;
+  fpl_direct_to_dropped_hook = [] { leg_tracking_on = 0; };
   fpl_highest_cruise_hook = envelope_highest_cruise_ft;
 }
 

@@ -186,6 +186,7 @@ TEST_F(C17RouteEdits, APlanLoadedInFlightGoesOnFromTheFixAhead) {
   const Case cases[] = {{"RTE L2", "KSEAKPDX", "DUBYA", false},
                         {"PLANS", "KSEAKPDX", "DUBYA", false},
                         {"RTE L2", "KSEABTG", "BTG", false},
+                        {"RTE L2", "KSEAKPDX", "BTG", true},
                         {"PLANS", "KSEAKPDX", "BTG", true}};
   take_off();
   {
@@ -201,9 +202,18 @@ TEST_F(C17RouteEdits, APlanLoadedInFlightGoesOnFromTheFixAhead) {
   list_plan_files();  // a plan written in flight, listed after the sample
   ASSERT_TRUE(fly_until_active("DUBYA", 1200)) << active_ident();
   frames(20);
+  bool low = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.how) + " " + c.plan);
+    if (c.approach && low) {
+      // Each such load is flown down from the gate again, in a module freshly loaded.
+      TearDown();
+      SetUp();
+      take_off();
+      ASSERT_TRUE(fly_until_active("DUBYA", 1200)) << active_ident();
+    }
     if (c.approach) {
+      low = true;
       fly_into_approach();
       press("LEGS");
       press("DIR INTC");
