@@ -190,6 +190,9 @@ static void format_eta(char (&out)[16], double hours_of_day, double minutes_ahea
   std::snprintf(out, sizeof out, "%02ld:%02ld", m / 60, m % 60);
 }
 
+// NM within which a record stands at the TOD itself.
+constexpr double kOnTodNm = 0.01;
+
 void update_active_legs(const RouteProgressInput& in) {
   compute_leg_distances();
   route_distance_to_go = 0.0;
@@ -229,18 +232,31 @@ void update_active_legs(const RouteProgressInput& in) {
         vdev_gate_dist_1 = wpt_pos - tod_pos;
         vdev_gate_dist_2 = wpt_pos - present_pos;
         // The path runs straight from the TOD at the level, or from the last altitude
-        // constraint after it (met at its fix), down to the target; a record a direct-to
+        // constraint from it on (met at its fix), down to the target; a record a direct-to
         // skipped was never flown: from the direct-to on, the path rises at the profile's
         // gradient from the target along the way flown to it. It starts no higher than flown
         // since the TOD.
         vnav_path_top_alt = std::max(vnav_path_top_alt, in.altitude);
         double from_pos = tod_pos, from_alt = in.level_alt > 0.0 ? in.level_alt : cruise_alt;
         double span = wpt_pos - tod_pos, direct_gradient = 0.0;
+        // The path starts from record i's constraint, met at its fix, when it has one.
+        auto starts_path = [&](int i) {
+          const FlightPlanWpt& r = fpl_active[i];
+          if (!fpl_has_constraint(r) || !(r.alt_constraint > FPL_NO_CONSTRAINT) || std::strcmp(r.type, "APT") == 0 ||
+              fpl_at_or_above_met(i, in.altitude, in.descent_ft_per_nm))
+            return false;
+          from_pos = r.route_dist, from_alt = r.alt_constraint, span = wpt_pos - from_pos;
+          return true;
+        };
         for (int i = in.vnav_wpt_index - 1; i >= 0; --i) {
           const FlightPlanWpt& r = fpl_active[i];
-          // Behind a direct-to's leg nothing was flown, a route break or the TOD neither.
+          // Behind a direct-to's leg nothing was flown, a route break or the TOD neither; a
+          // TOD on the fix itself (the first after a route break) is met at its constraint.
           const bool behind_direct = i < fpl_active_index && fpl_direct_leg_active();
-          if (!behind_direct && (fpl_route_break(r) || r.route_dist <= tod_pos)) break;
+          if (!behind_direct && (fpl_route_break(r) || r.route_dist <= tod_pos)) {
+            if (!fpl_route_break(r) && r.route_dist > tod_pos - kOnTodNm) starts_path(i);
+            break;
+          }
           if (skipped_by_direct_to(i)) {
             direct_gradient = in.descent_ft_per_nm;
             if (direct_gradient > 0.0) break;
@@ -255,11 +271,7 @@ void update_active_legs(const RouteProgressInput& in) {
             if (std::isfinite(to_start) && std::isfinite(rest)) span = to_start + rest;
             break;
           }
-          if (fpl_has_constraint(r) && r.alt_constraint > FPL_NO_CONSTRAINT && std::strcmp(r.type, "APT") != 0 &&
-              !fpl_at_or_above_met(i, in.altitude, in.descent_ft_per_nm)) {
-            from_pos = r.route_dist, from_alt = r.alt_constraint, span = wpt_pos - from_pos;
-            break;
-          }
+          if (starts_path(i)) break;
         }
         const double to_go = std::max(vdev_gate_dist_2, 0.0);
         vnav_path_known = route_end_passed() ? 0 : 1;
@@ -271,6 +283,18 @@ void update_active_legs(const RouteProgressInput& in) {
           vnav_path_altitude = in.vnav_target_alt + vnav_path_gradient * to_go;
         } else {
           vnav_path_altitude = span > 0.0 ? from_alt : in.vnav_target_alt;
+        }
+        // Down to a constraint before the route's end the descent is flown no steeper than
+        // the profile's, as VNAV flies it: a path from the level at a TOD kept on the first
+        // fix after a route break is steeper, and VNAV waits below it only down to this one.
+        // After a direct-to its own path is flown.
+        const int w = in.vnav_wpt_index;
+        const double grad = in.descent_ft_per_nm;
+        if (dto_active != 1 && w < route_end_index() && fpl_has_constraint(fpl_active[w]) &&
+            fpl_active[w].alt_constraint > FPL_NO_CONSTRAINT && !fpl_at_or_above_met(w, in.altitude, grad) &&
+            grad > 0.0 && to_go > 0.0 && vnav_path_altitude > in.vnav_target_alt + grad * to_go) {
+          vnav_path_altitude = in.vnav_target_alt + grad * to_go;
+          vnav_path_gradient = grad;
         }
         // Level at the top: at the profile's level, or no higher than flown since the TOD.
         double top = from_alt;

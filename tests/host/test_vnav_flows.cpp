@@ -310,13 +310,7 @@ TEST(VnavFlows, ConstraintsAreMetAbeamTheirFixes) {
       {"the approach R28L, BTG passed, then DIR INTC BTG back to it in the descent",
        "panel.cfg",
        {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", "takeoff.txt",
-        "click SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
-        "run 234s\nclick SMITHS_FMS 8\nrun 2f\nclick SMITHS_FMS 24\nrun 2f\nclick SMITHS_FMS 68\nrun 2f", "run 45s",
-        "click SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 24\nrun 2f\ntype SMITHS_FMS 180\n"
-        "click SMITHS_FMS 24\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
-        "run 339s\nclick SMITHS_FMS 7\nrun 2f\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 13\nrun 2f\n"
-        "click SMITHS_FMS 15\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
-        "run 675s", kArrivalR28lBtg, "click SMITHS_FMS 5\nrun 2f\nrun 281s", kDirIntcBtg, "run 9m"},
+        "r28l_btg_passed_dir_intc_btg.txt", "run 9m"},
        {{"KOLSE", 3000}}},
   };
   for (const Case& c : cases) fly_and_check_abeam(c);

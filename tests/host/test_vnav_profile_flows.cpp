@@ -197,13 +197,19 @@ struct VnavSummary {
   std::string to, target, required, range, ete, deviation, deviation_value;
 };
 
-VnavSummary vnav_summary(Flight& f) {
+// The texts `gauge` draws in the next frame.
+std::vector<std::string> texts_drawn(Flight& f, const char* gauge) {
   f.host.set_draw_recording(true);
   f.host.run_frames(1);
-  const simhost::PlacedGauge* g = f.host.find_gauge("GNSXLS");
+  const simhost::PlacedGauge* g = f.host.find_gauge(gauge);
   std::vector<std::string> texts =
       g && g->drawn_image() ? gfx_recording_of(g->drawn_image())->texts() : std::vector<std::string>{};
   f.host.set_draw_recording(false);
+  return texts;
+}
+
+VnavSummary vnav_summary(Flight& f) {
+  const std::vector<std::string> texts = texts_drawn(f, "GNSXLS");
   VnavSummary s;
   for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
     if (texts[i].rfind("TO ", 0) == 0) {
@@ -409,12 +415,7 @@ TEST(VnavProfileFlows, TheVnavListReadsTheProfileFlown) {
     ASSERT_TRUE(f.fly(c.script)) << f.error;
     ASSERT_TRUE(fpl_active_index >= 1 && fpl_active_index <= fpl_active_last);
     const std::string active = fpl_active[fpl_active_index].ident;
-    f.host.set_draw_recording(true);
-    f.host.run_frames(1);
-    const simhost::PlacedGauge* g = f.host.find_gauge("GNSXLS");
-    const std::vector<std::string> texts =
-        g && g->drawn_image() ? gfx_recording_of(g->drawn_image())->texts() : std::vector<std::string>{};
-    f.host.set_draw_recording(false);
+    const std::vector<std::string> texts = texts_drawn(f, "GNSXLS");
     const auto tod = std::find(texts.begin(), texts.end(), c.marker);
     const auto fix = std::find(texts.begin(), texts.end(), active);
     ASSERT_NE(tod, texts.end());
@@ -433,16 +434,31 @@ TEST(VnavProfileFlows, TheVnavListReadsTheProfileFlown) {
   }
 }
 
+// The VERT DEV of the Smiths DES page, feet above the path (negative below); NaN when none
+// is shown.
+double smiths_vertical_deviation(Flight& f) {
+  for (const std::string& t : texts_drawn(f, "SMITHS_FMS")) {
+    const bool hi = t.size() > 3 && t.compare(t.size() - 3, 3, " HI") == 0;
+    const bool lo = t.size() > 3 && t.compare(t.size() - 3, 3, " LO") == 0;
+    if ((hi || lo) && t.find_first_of("0123456789") != std::string::npos) return (hi ? 1.0 : -1.0) * std::stod(t);
+  }
+  return std::nan("");
+}
+
 // After a direct-to in the descent the aircraft flies, and the VERT DEV the GNS-XLS VNAV page
-// shows is its distance from, the path from where it is: down to the direct-to fix's altitude
-// at the profile's gradient, no higher than it flies; not from a constraint the direct-to
-// skipped, nor down to the point where the fix is passed.
+// (the Smiths DES page) shows is its distance from, the path from where it is: down to the
+// direct-to fix's altitude at the profile's gradient, no higher than it flies; not from a
+// constraint the direct-to skipped, nor down to the point where the fix is passed, nor from
+// the cruise level at a top of descent kept on the first fix after a route break (below that
+// path the aircraft keeps its level until the path comes down to it).
 TEST(VnavProfileFlows, TheVerticalDeviationIsFromThePathFlownAfterADirectTo) {
   struct Case {
     const char* name;
     std::vector<std::string> script;
     const char* fix;
-    double lat, lon, alt;  // the direct-to fix and its constraint
+    double lat, lon, alt;  // the fix flown to after the direct-to and its constraint
+    const char* panel = "gnsxls_panel.cfg";
+    bool on_path = true;  // flown on the path, else level below it
   };
   const Case cases[] = {
       {"DIRECT-TO HELNS in the descent toward FOURT, FOURT skipped",
@@ -453,10 +469,14 @@ TEST(VnavProfileFlows, TheVerticalDeviationIsFromThePathFlownAfterADirectTo) {
        {"gate_16l.txt", "set frame_rate 18\nrun 2s", "gnsxls_route.txt", "set frame_rate 4", "takeoff.txt", "run 12m",
         "click GNSXLS 17\nrun 1f\nclick GNSXLS 8\nrun 1f\nclick GNSXLS 22\nrun 2f", "click GNSXLS 1\nrun 1f", "run 260s"},
        "FOURT", kFourtLat, kFourtLon, kFourtAlt},
+      {"Smiths, the approach R28L, BTG passed, then DIR INTC BTG back to it at 4,200 ft, KOLSE next",
+       {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", "takeoff.txt",
+        "r28l_btg_passed_dir_intc_btg.txt", "click SMITHS_FMS 4\nrun 2f\nrun 190s"},
+       "KOLSE", 45.602, -122.66, 3000, "panel.cfg", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Flight f("gnsxls_panel.cfg");
+    Flight f(c.panel);
     ASSERT_TRUE(f.fly(c.script)) << f.error;
     ASSERT_EQ(f.rows().back().active, c.fix);
     const double top = highest_alt_since(f.rows(), 0.0);  // the level cruised at
@@ -468,20 +488,30 @@ TEST(VnavProfileFlows, TheVerticalDeviationIsFromThePathFlownAfterADirectTo) {
     int checked = 0;
     for (int i = 0; i < 6; ++i) {
       ASSERT_TRUE(f.fly({"run 20s"})) << f.error;
-      const VnavSummary s = vnav_summary(f);
+      double shown = std::nan("");
+      if (std::string(c.panel) == "gnsxls_panel.cfg") {
+        const VnavSummary s = vnav_summary(f);
+        if (s.deviation_value.find_first_of("0123456789") != std::string::npos)
+          shown = (s.deviation == "VERT DEV LOW" ? -1.0 : 1.0) * std::stod(s.deviation_value);
+      } else {
+        shown = smiths_vertical_deviation(f);
+      }
       const TrackRow& b = f.rows().back();
       const double to_fix = nm(b.lat, b.lon, c.lat, c.lon);
-      if (b.active != c.fix || to_fix < 3.0 || s.deviation_value.find_first_of("0123456789") == std::string::npos)
-        continue;
-      const double shown = (s.deviation == "VERT DEV LOW" ? -1.0 : 1.0) * std::stod(s.deviation_value);
+      if (b.active != c.fix || to_fix < 3.0 || std::isnan(shown)) continue;
       const double path = std::min(top, c.alt + to_fix * profile_ft_per_nm);
-      EXPECT_NEAR(shown, b.alt_ft - path, 150.0) << s.deviation << " " << s.deviation_value << " at " << b.alt_ft
-                                                 << " ft, " << to_fix << " NM from " << c.fix;
+      EXPECT_NEAR(shown, b.alt_ft - path, 150.0) << shown << " shown at " << b.alt_ft << " ft, " << to_fix
+                                                 << " NM from " << c.fix;
+      ++checked;
+      if (!c.on_path) {
+        EXPECT_LT(b.alt_ft, path) << to_fix << " NM";
+        continue;
+      }
       // Near a 3-degree line to the fix.
       EXPECT_NEAR(b.alt_ft, std::min(top, c.alt + to_fix * three_degrees_ft_per_nm), 300.0) << to_fix << " NM";
-      ++checked;
     }
     EXPECT_GE(checked, 3);
+    if (!c.on_path) continue;
     ASSERT_TRUE(f.fly({"run 150s"})) << f.error;
     // The aircraft keeps to that path all the way to the fix (it aimed at the point where the
     // fix is passed, and flew up to 900 ft below the path).
