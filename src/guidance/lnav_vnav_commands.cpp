@@ -140,13 +140,16 @@ void track_held_levels() {
 
 // NM still to fly until the fix of the record sequenced last is abeam on the path flown
 // (at right angles to the ground track): its constraints hold until then, wherever the
-// aircraft turns, a route break before it too. 0 once abeam (for good), after a direct-to, or
-// with a route break sequenced or active.
+// aircraft turns, a route break before it too. 0 once abeam (for good), after a direct-to,
+// with a route break sequenced or active, and where the record before the active one is not
+// the fix sequencing passed (an edit or a load made the active one active): a fix never
+// flown held the descent at its level until the next one lay abeam.
 double nm_to_abeam_of_passed() {
   int a = fpl_active_index, p = a - 1;
   if (p < 1 || dto_active == 1 || !active_record(a) || fpl_route_break(fpl_active[a]) || fpl_route_break(fpl_active[p]))
     return 0.0;
   const FlightPlanWpt& fix = fpl_active[p];
+  if (fix.lat != passed_fix_lat || fix.lon != passed_fix_lon) return 0.0;
   if (p == abeam_fix_index && fix.lat == abeam_fix_lat && fix.lon == abeam_fix_lon) return 0.0;
   double d = 0.0, c = 0.0;
   compute_gc_distance_course(present_lat, present_lon, fix.lat, fix.lon, d, c);

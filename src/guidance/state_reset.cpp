@@ -120,9 +120,9 @@ void reset_guidance_state() {
            profile_display_index_1, profile_display_index_2, toc_lat, toc_lon, toc_leg_index, toc_climb_dist,
            toc_route_pos, tod_lat, tod_lon, descent_rate, toc_valid, tod_valid, presel_alt, profile_level_cap);
     // waypoint_sequencing.cpp
-    s.keep(wpt_change_dist, sequenced_index, sequenced_dist, seen_active_index, seen_active_lat, seen_active_lon,
-           active_fix_turned, reach_fix_index, angle_pass_in_cruise, dest_near_done, dest_info_state,
-           hold_exit_state, selected_approach_index);
+    s.keep(wpt_change_dist, sequenced_index, sequenced_dist, passed_fix_lat, passed_fix_lon, seen_active_index,
+           seen_active_lat, seen_active_lon, active_fix_turned, reach_fix_index, angle_pass_in_cruise, dest_near_done,
+           dest_info_state, hold_exit_state, selected_approach_index);
     s.keep(plan_loaded_hooks, fms_phase_reached_hook, lnav_dropped_hook, lnav_off_by_fms);
     keep_fms_update_state(s);
     keep_hold_legs_state(s);

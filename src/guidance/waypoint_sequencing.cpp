@@ -32,6 +32,7 @@ int32_t hold_exit_state = 0;
 int32_t selected_approach_index = -999;
 int32_t sequenced_index = -1;
 double sequenced_dist = 0.0;
+double passed_fix_lat = 999.0, passed_fix_lon = 999.0;
 int32_t seen_active_index = -1;
 double seen_active_lat = 0.0, seen_active_lon = 0.0;
 int32_t active_fix_turned = 0;
@@ -305,6 +306,8 @@ void sequencing_step() {
   if (flight_phase < 11) update_flight_phase_log(1);
   const FlightPlanWpt& passed = fpl_active[i];
   last_wpt_ident = passed.ident;
+  passed_fix_lat = passed.lat;
+  passed_fix_lon = passed.lon;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02.0f%02.0fZ", std::floor(zulu_hour), std::floor(zulu_minute));
   last_wpt_time = buf;

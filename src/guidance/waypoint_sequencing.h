@@ -10,6 +10,9 @@ extern double wpt_change_dist;        // NM; the active waypoint counts as reach
 // The record sequencing made active last (-1 none) and its distance then (NM).
 extern int32_t sequenced_index;
 extern double sequenced_dist;
+// The fix of the record sequencing passed last (degrees; 999 none): its constraint holds
+// until abeam, where a record before the active one that was never flown holds nothing.
+extern double passed_fix_lat, passed_fix_lon;
 // The active fix as last seen, and 1 once the aircraft's track came within 90 degrees of
 // the bearing to it (the angle rule waits for that).
 extern int32_t seen_active_index;

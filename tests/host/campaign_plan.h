@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/host/flight_rules.h"
+#include "tests/host/gnsxls_keys.h"
 
 namespace campaign {
 
@@ -342,10 +343,8 @@ inline Action mcu_action(Pick& g) {
 // A GNS-XLS DIRECT-TO's fix until the flight names it.
 constexpr const char* kPickedOnR1 = "the fix on R1";
 
-// The GNS-XLS's actions (GNSXLS click rectangles: 0 and 2 the FPL page, 7 to 10 the
-// knobs, 17 DIRECT-TO, 22 ENT).
+// The GNS-XLS's actions (its keys in gnsxls_keys.h).
 inline Action gnsxls_action(Pick& g) {
-  const std::string fpl = "click GNSXLS 0\nrun 2f\nclick GNSXLS 2\nrun 2f\n";
   switch (roll(g, 2)) {
     case 0:
       // R1 picks the first row of the DIRECT page's right column, the plan's tenth record
@@ -353,10 +352,7 @@ inline Action gnsxls_action(Pick& g) {
       // before ENT).
       return {"DIRECT-TO", kPickedOnR1, "click GNSXLS 17\nrun 1f\nclick GNSXLS 10\nrun 1f\npicked\nclick GNSXLS 22\nrun 2f"};
     default:
-      return {"APPROACH", "I10R via HELNS",
-              fpl + "click GNSXLS 9\nrun 2f\nclick GNSXLS 9\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 10\nrun 2f\n"
-                    "type GNSXLS KPDX\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 7\nrun 2f\n"
-                    "click GNSXLS 22\nrun 2f\nclick GNSXLS 7\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f"};
+      return {"APPROACH", "I10R via HELNS", flight::kGnsxlsApproachI10rHelns};
   }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/host/flight_fixture.h"
+#include "tests/host/gnsxls_keys.h"
 #include "draw/draw_toolkit.h"
 #include "draw/toc_tod_layer.h"
 #include "flightplan/flight_plan.h"
@@ -56,10 +57,7 @@ std::vector<TrackRow>::const_iterator passed(const std::vector<TrackRow>& rows, 
 // The GNS-XLS's FPL page, and from it the arrival KPDX's approach I10R via HELNS or, the
 // runway list's second runway, R28L and its one approach and transition, BTG.
 const std::string kGnsFpl = "click GNSXLS 0\nrun 2f\nclick GNSXLS 2\nrun 2f\n";
-const std::string kGnsI10rHelns =
-    kGnsFpl + "click GNSXLS 9\nrun 2f\nclick GNSXLS 9\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 10\nrun 2f\n"
-              "type GNSXLS KPDX\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 7\nrun 2f\n"
-              "click GNSXLS 22\nrun 2f\nclick GNSXLS 7\nrun 2f\nclick GNSXLS 22\nrun 2f\nclick GNSXLS 22\nrun 2f";
+const std::string& kGnsI10rHelns = flight::kGnsxlsApproachI10rHelns;
 const std::string kGnsR28lBtg = [] {
   std::string s = kGnsI10rHelns;
   return s.insert(s.find("click GNSXLS 7\n"), "click GNSXLS 7\nrun 2f\n");
@@ -262,8 +260,7 @@ TEST(LnavFlows, AFixActivatedOnTheLegsPageIsFlownToFromTheAircraft) {
 TEST(LnavFlows, ProcedureInsertedInFlightKeepsTheActiveWaypoint) {
   constexpr Fix kAlkis{"ALKIS", 47.576, -122.421};
   constexpr Fix kBtg{"BTG", 45.8149, -122.5305};
-  // DIRECT-TO the row on R1: RIVER, then the DIRECT record the first one left there.
-  const std::string direct_r1 = "click GNSXLS 17\nrun 1f\nclick GNSXLS 10\nrun 1f\nclick GNSXLS 22\nrun 2f\n";
+  const std::string& direct_r1 = flight::kGnsxlsDirectR1;
   struct Case {
     const char* name;
     std::string insertion;      // from the FPL page

@@ -12,6 +12,7 @@
 #include "host/draw_recording.h"
 #include "platform/gfx/gfx_recording.h"
 #include "tests/host/flight_fixture.h"
+#include "tests/host/gnsxls_keys.h"
 #include "tests/host/mission_cdu_keypad.h"
 #include "flightplan/flight_plan.h"
 #include "flightplan/route_progress.h"
@@ -331,6 +332,8 @@ TEST(VnavFlows, TheTargetFollowsTheActiveWaypoint) {
     return std::string("cdu LEGS\ncdu DIR INTC\ncdu type ") + fix + "\ncdu L6\ncdu EXEC";
   };
   const std::string dir_intc_helns = dir_intc("HELNS"), dir_intc_carro = dir_intc("CARRO");
+  const std::string& gns_direct_r1 = flight::kGnsxlsDirectR1;
+  const std::string& gns_approach_i10r = flight::kGnsxlsApproachI10rHelns;
   const Case cases[] = {
       {"EXIT HOLD at FOURT as the hold begins",
        "panel.cfg",
@@ -346,8 +349,15 @@ TEST(VnavFlows, TheTargetFollowsTheActiveWaypoint) {
       {"GNS-XLS DIRECT-TO RIVER past four fixes in the descent toward FOURT",
        "gnsxls_panel.cfg",
        {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", "takeoff.txt", "run 1161s",
-        "click GNSXLS 17\nrun 1f\nclick GNSXLS 10\nrun 1f\nclick GNSXLS 22\nrun 2f", "run 5m"},
+        gns_direct_r1, "run 5m"},
        {{"RIVER", 1500}}},
+      // The approach put in again keeps RIVER active after TOWNI, never flown: TOWNI's AT
+      // 2600 holds nothing until abeam, and RIVER is met.
+      {"GNS-XLS DIRECT-TO RIVER and the DIRECT record in the climb, the approach put in again 27 NM out",
+       "gnsxls_panel.cfg",
+       {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", "takeoff.txt", "run 411s",
+        gns_direct_r1, "run 69s", gns_direct_r1, "run 952s", gns_approach_i10r, "run 606s"},
+       {{"RIVER", 1500, 0, 150}}},
       // The approach put in again with HELNS flown leaves a discontinuity before it, kept by
       // the direct-to: its leg across it is flown, and the descent begins on it, not at HELNS.
       {"mission CDU, the approach I10R via HELNS and DIR INTC HELNS in cruise, both again 70 NM out",
