@@ -414,6 +414,8 @@ void gfx_bands_open(GfxGraphics* g) {
     band.g.image = &band.rows;
     band.g.last = GFX_OK;
     band.g.clip_record = -1;
+    band.g.band_top = band.top;
+    band.g.whole_height = image->height;
     raster_open(&band.g);
     if (!band.g.cr) {  // drawn whole instead
       bands->n = b;

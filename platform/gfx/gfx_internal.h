@@ -134,6 +134,8 @@ struct GfxGraphics {
   bool still = false;
   struct GfxRepeat* repeat = nullptr;  // its frame as it repeats the image's last (gfx_frame_repeat.cpp)
   struct GfxBands* bands = nullptr;    // its image drawn a band of rows per core (gfx_bands.cpp)
+  // A band's graphics: the image's rows above its own and the image's height (0: drawn whole).
+  int32_t band_top = 0, whole_height = 0;
 };
 
 // Drawings are anti-aliased (cairo's default) in the smoothing modes that ask for it.
@@ -484,6 +486,8 @@ const GfxKeptStroke* raster_find_stroke(const std::vector<double>& key);
 // True when the key was met before or `g` draws a still scene (its stroke is to be kept
 // now); else remembers it.
 bool raster_stroke_met_before(const GfxGraphics* g, const std::vector<double>& key);
+// The coverage's runs, their bytes packed (none: a stroke that inks no pixel of its box).
+GfxKeptStroke raster_stroke_runs(const GfxCoverage* c);
 // Keeps the coverage's runs under the key (null: a stroke that inks no pixel of its box).
 const GfxKeptStroke* raster_keep_stroke(const std::vector<double>& key, const GfxCoverage* c);
 // Blends the kept stroke in the colour, through the clip's coverage when given; false

@@ -122,8 +122,7 @@ bool raster_stroke_met_before(const GfxGraphics* g, const std::vector<double>& k
   return gfx_per_thread<Table>().seen.met_before(key_hash(key), g);
 }
 
-const GfxKeptStroke* raster_keep_stroke(const std::vector<double>& key, const GfxCoverage* c) {
-  Table& table = gfx_per_thread<Table>();
+GfxKeptStroke raster_stroke_runs(const GfxCoverage* c) {
   GfxKeptStroke s;
   if (c) {
     s.x = c->x, s.y = c->y;
@@ -140,7 +139,11 @@ const GfxKeptStroke* raster_keep_stroke(const std::vector<double>& key, const Gf
       at += n;
     }
   }
-  return table.insert(key, key_hash(key), std::move(s));
+  return s;
+}
+
+const GfxKeptStroke* raster_keep_stroke(const std::vector<double>& key, const GfxCoverage* c) {
+  return raster_keep_runs(key, raster_stroke_runs(c));
 }
 
 const GfxKeptStroke* raster_keep_runs(const std::vector<double>& key, GfxKeptStroke s) {

@@ -249,11 +249,12 @@ bool blend_stroke(GfxGraphics* g, const GfxPen* pen, bool part, std::vector<doub
   return !inks || raster_blend_coverage(g, pen->argb, c, through);
 }
 
-// A stroke cairo makes (a dashed pen, unsmoothed drawing) met again: kept as the runs of
-// the A8 coverage cairo strokes into at the same place without the clip, and blended from
-// them as cairo blends its own coverage, through the clip's coverage where `part` (a clip
-// edge crosses it). `key` (stroke_key and the figure) names it; `path` adds the figure to
-// a context in the graphics' world. False when cairo is to stroke it.
+// A stroke cairo makes (a dashed pen, unsmoothed drawing): the runs of the A8 coverage
+// cairo strokes into at the same place without the clip, blended as cairo blends its own
+// coverage, through the clip's coverage where `part` (a clip edge crosses it); kept when
+// met again. Its first draw blends the same runs as its kept ones, so that a stroke inks
+// the same pixels every time. `key` (stroke_key and the figure) names it; `path` adds the
+// figure to a context in the graphics' world. False when cairo is to stroke it.
 template <typename Path>
 bool blend_cairo_stroke(GfxGraphics* g, const GfxPen* pen, bool part, std::vector<double>& key, Path path) {
   if (pen->has_cap) return false;
@@ -262,7 +263,7 @@ bool blend_cairo_stroke(GfxGraphics* g, const GfxPen* pen, bool part, std::vecto
   const GfxClipCoverage* through = clip.image ? &clip : nullptr;
   key.insert(key.end(), {double(pen->dash), double(gfx_antialiased(g))});
   if (const GfxKeptStroke* kept = raster_find_stroke(key)) return raster_blend_kept_stroke(g, pen->argb, *kept, through);
-  if (!raster_stroke_met_before(g, key)) return false;
+  const bool keep = raster_stroke_met_before(g, key);
   const double off = pixel_offset(g);
   const GfxMatrix world{g->m.m11, g->m.m12, g->m.m21, g->m.m22, g->m.dx + off, g->m.dy + off};
   const int32_t limit[2] = {g->image->width, g->image->height};
@@ -270,6 +271,7 @@ bool blend_cairo_stroke(GfxGraphics* g, const GfxPen* pen, bool part, std::vecto
   cairo_surface_t* a8 = raster_stroke_mask(world, gfx_antialiased(g), pen, path, limit, x0, y0);
   if (!a8) return false;
   const int32_t w = cairo_image_surface_get_width(a8), h = cairo_image_surface_get_height(a8);
+  GfxKeptStroke once;
   const GfxKeptStroke* kept = nullptr;
   if (cairo_surface_status(a8) == CAIRO_STATUS_SUCCESS) {
     // Each row's inked stretches, split where a dozen pixels or more are bare.
@@ -294,7 +296,8 @@ bool blend_cairo_stroke(GfxGraphics* g, const GfxPen* pen, bool part, std::vecto
       }
     }
     GfxCoverage c{x0, y0, w, h, bits, stride, runs.data(), int32_t(runs.size())};
-    kept = raster_keep_stroke(key, &c);
+    once = raster_stroke_runs(&c);
+    kept = keep ? raster_keep_runs(key, std::move(once)) : &once;
   }
   cairo_surface_destroy(a8);
   return kept && raster_blend_kept_stroke(g, pen->argb, *kept, through);
@@ -327,6 +330,29 @@ void path_polygon(GfxGraphics* g, const P* pts, int32_t n) {
       cairo_line_to(cr, w.x, w.y);
   }
   cairo_close_path(cr);
+}
+
+// Fills the path of `g->cr` in the source set. cairo paints a box that covers all of its
+// surface, through the clip, where it fills any other: a clip's edge then covers its pixels
+// as the clip's own mask does, not as the clip cut out of the filled figure is sampled. A
+// band's surface is a few of the image's rows, so a box that covers them but not the image
+// gets a speck of a figure off the surface and beside the box: it is filled, as drawn whole.
+void fill_path(GfxGraphics* g) {
+  cairo_t* cr = g->cr;
+  if (g->whole_height > 0 && g->clip_on) {
+    double box[4];
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_path_extents(cr, &box[0], &box[1], &box[2], &box[3]);
+    const double rows = g->image->height;
+    if (box[0] <= 0 && box[1] <= 0 && box[2] >= g->image->width && box[3] >= rows &&
+        (box[1] > -g->band_top || box[3] < g->whole_height - g->band_top)) {
+      cairo_new_sub_path(cr);
+      cairo_rectangle(cr, box[0] - 2, box[1], 1, 1);
+    }
+    cairo_restore(cr);
+  }
+  cairo_fill(cr);
 }
 
 // True when an ellipse's bounding box stays within cairo's range.
@@ -770,7 +796,7 @@ void raster_fill_polygon(GfxGraphics* g, const GfxBrush* brush, const GfxPoint* 
   cairo_new_path(cr);
   path_polygon(g, pts, n);
   raster_set_source(cr, brush->argb);
-  cairo_fill(cr);
+  fill_path(g);
 }
 
 void raster_stroke_rect(GfxGraphics* g, const GfxPen* pen, double x, double y, double w, double h) {
@@ -852,6 +878,6 @@ void raster_fill_rect(GfxGraphics* g, const GfxBrush* brush, double x, double y,
   cairo_new_path(g->cr);
   path_polygon(g, r, 4);
   raster_set_source(g->cr, brush->argb);
-  cairo_fill(g->cr);
+  fill_path(g);
 }
 

@@ -1,5 +1,6 @@
 // A tall image drawn a band of rows per thread holds the pixels it holds drawn whole: shapes
-// across the bands' edges, texts upright and turned, clips, fills, a second graphics
+// across the bands' edges, texts upright and turned, clips, fills, a box over whole bands
+// under a clip's edge, a second graphics
 // drawing between two of the first's drawings, a shorter image in fewer bands than there are
 // threads, frame after frame. Without threads asked for, none draws.
 #include <gtest/gtest.h>
@@ -79,17 +80,39 @@ void shapes(GfxGraphics* g, int frame) {
   gfx_pen_delete(thick);
 }
 
+// An attitude display's ground: an upright box over all of the lower bands' rows, under a
+// clip whose bottom edge, off the pixels' grid, crosses a row of the last band (cairo paints
+// a box that covers its whole surface, through the clip, and fills any other).
+void ground(GfxGraphics* g) {
+  gfx_clear(g, 0xFF000000);
+  gfx_translate(g, 120, 170, GFX_PREPEND);
+  gfx_scale(g, 1.0157, 1.0157, GFX_PREPEND);
+  GfxPath* edge = gfx_path_create(g);
+  gfx_path_add_line(g, edge, -100, -140, 100, -140);
+  gfx_path_add_line(g, edge, 100, -140, 100, 133);
+  gfx_path_add_line(g, edge, 100, 133, -100, 133);
+  gfx_path_close_figure(g, edge);
+  gfx_set_clip_path(g, edge);
+  gfx_path_delete(edge);
+  GfxBrush* brown = gfx_brush_create(g, 0xFF946239);
+  const GfxPoint below[] = {{-600, 10}, {600, 10}, {600, 600}, {-600, 600}};
+  gfx_fill_polygon(g, brown, below, 4);
+  gfx_brush_delete(brown);
+}
+
 struct Image {
   explicit Image(int h = H) : px(size_t(W) * size_t(h), 0), image{px.data(), W, h, W * 4, nullptr} {}
   std::vector<uint32_t> px;
   GaugeImage image;
 };
 
+enum class Scene { SHAPES, CROSSED, GROUND };
+
 // The pixels of three frames of the scene, drawn with `threads` threads drawing bands; when
-// `crossed`, a second graphics on the image fills a strip of it between two of the first's
-// lines, the one line under it, the other over. After each frame the scene is drawn again
+// CROSSED, a second graphics on the image fills a strip of it between two of the first's
+// lines, the one line under it, the other over. After each frame the shapes are drawn again
 // on a shorter image, in fewer bands than there are threads (one left out, asleep).
-std::vector<std::vector<uint32_t>> frames(int32_t threads, bool crossed) {
+std::vector<std::vector<uint32_t>> frames(int32_t threads, Scene scene) {
   gfx_set_band_threads(threads);
   uintptr_t token = 0;
   gfx_startup(&token);
@@ -98,7 +121,7 @@ std::vector<std::vector<uint32_t>> frames(int32_t threads, bool crossed) {
   for (int frame = 0; frame < 3; ++frame) {
     GfxGraphics* g = nullptr;
     gfx_create(&image.image, &g);
-    if (crossed) {
+    if (scene == Scene::CROSSED) {
       GfxPen* pen = gfx_pen_create(g, 0xFFFF0000, 2);
       gfx_draw_line(g, pen, 0, 0, W, H);
       GfxGraphics* o = nullptr;
@@ -109,6 +132,8 @@ std::vector<std::vector<uint32_t>> frames(int32_t threads, bool crossed) {
       gfx_delete(o);
       gfx_draw_line(g, pen, W, 0, 0, H);
       gfx_pen_delete(pen);
+    } else if (scene == Scene::GROUND) {
+      ground(g);
     } else {
       shapes(g, frame);
     }
@@ -125,11 +150,14 @@ std::vector<std::vector<uint32_t>> frames(int32_t threads, bool crossed) {
 }
 
 TEST(GfxBands, BandsHoldThePixelsOfTheImageDrawnWhole) {
-  for (bool crossed : {false, true}) {
-    SCOPED_TRACE(crossed ? "a second graphics between drawings" : "shapes, texts and clips");
-    const std::vector<std::vector<uint32_t>> whole = frames(0, crossed);
+  const std::pair<Scene, const char*> scenes[] = {{Scene::SHAPES, "shapes, texts and clips"},
+                                                  {Scene::CROSSED, "a second graphics between drawings"},
+                                                  {Scene::GROUND, "a box over whole bands under a clip's edge"}};
+  for (const auto& [scene, what] : scenes) {
+    SCOPED_TRACE(what);
+    const std::vector<std::vector<uint32_t>> whole = frames(0, scene);
     for (int32_t threads : {1, 3}) {
-      const std::vector<std::vector<uint32_t>> banded = frames(threads, crossed);
+      const std::vector<std::vector<uint32_t>> banded = frames(threads, scene);
       for (size_t f = 0; f < whole.size(); ++f) {
         int differ = 0;
         for (size_t i = 0; i < whole[f].size(); ++i) differ += whole[f][i] != banded[f][i];

@@ -772,13 +772,12 @@ int differing_inside_circle(const Canvas& a, const Canvas& b, int32_t x, int32_t
 
 }  // namespace
 
-// Strokes too large for a stamp, drawn again frame after frame (a compass ring, a range
-// arc, frame lines): from their third draw on they blend the coverage their second draw
-// kept, and ink bit for bit as their first, also across a clip's edge and with the same
-// figure moved by a hair (a stroke of its own). Dashed strokes, which cairo strokes, ink
-// within a level of cairo's own blend; across a clip's edge, as cairo strokes them without
-// the clip inside it (cairo's clipped strokes differ by a few levels at their edges) and
-// not at all outside it.
+// Strokes drawn again frame after frame (a compass ring, a range arc, frame lines, dashed
+// ticks small enough for a stamp): from their third draw on they blend the coverage their
+// second draw kept, and ink bit for bit as their first, also dashed and dotted, across a
+// clip's edge and with the same figure moved by a hair (a stroke of its own). Dashed
+// strokes across a clip's edge ink as cairo strokes them without the clip inside it
+// (cairo's clipped strokes differ by a few levels at their edges) and not at all outside.
 TEST_F(GfxStampTest, KeptLargeStrokesInkAsTheirFirstDraw) {
   struct Stroke {
     const char* what;
@@ -786,6 +785,8 @@ TEST_F(GfxStampTest, KeptLargeStrokesInkAsTheirFirstDraw) {
     bool clipped;
     std::function<void(GfxGraphics*, GfxPen*)> draw;
     int32_t dash = GFX_DASH_SOLID;
+    float width = 1.5;
+    size_t kept = 1;  // strokes kept (a stamp is kept among the masks)
   };
   const Stroke strokes[] = {
       {"compass ring", 0, false, [](GfxGraphics* g, GfxPen* p) { gfx_draw_ellipse(g, p, 20, 20, 160, 160); }},
@@ -806,6 +807,17 @@ TEST_F(GfxStampTest, KeptLargeStrokesInkAsTheirFirstDraw) {
        GFX_DASH_DASH},
       {"dashed ring across a clip", 0, true,
        [](GfxGraphics* g, GfxPen* p) { gfx_draw_ellipse(g, p, 20, 20, 160, 160); }, GFX_DASH_DASH},
+      {"dashed glide path, 2 wide", 0, false, [](GfxGraphics* g, GfxPen* p) { gfx_draw_line(g, p, 8, 170, 190, 60); },
+       GFX_DASH_DASH, 2},
+      {"dotted range ring, 3 wide", 0, false,
+       [](GfxGraphics* g, GfxPen* p) { gfx_draw_ellipse(g, p, 30, 25, 140, 150); }, GFX_DASH_DOT, 3},
+      {"dashed tick, 2 wide, a stamp",  // on a quarter pixel, where a stamp is made
+       0, false,
+       [](GfxGraphics* g, GfxPen* p) {
+         gfx_translate(g, -0.05, 0.05, GFX_PREPEND);
+         gfx_draw_line(g, p, 40, 60, 71, 47);
+       },
+       GFX_DASH_DASH, 2, 0},
   };
   for (const Stroke& s : strokes) {
     SCOPED_TRACE(s.what);
@@ -814,7 +826,7 @@ TEST_F(GfxStampTest, KeptLargeStrokesInkAsTheirFirstDraw) {
     auto frame = [&](Canvas& c, double nudge) {
       if (s.clipped) clip_to_circle(c.g, 60, 60, 120);
       gfx_translate(c.g, 0.3 + nudge, 0.45, GFX_PREPEND);
-      GfxPen* pen = gfx_pen_create(c.g, 0xFF40E0FF, 1.5);
+      GfxPen* pen = gfx_pen_create(c.g, 0xFF40E0FF, s.width);
       if (s.dash != GFX_DASH_SOLID) gfx_pen_set_dash(c.g, pen, s.dash);
       s.draw(c.g, pen);
       gfx_pen_delete(pen);
@@ -828,8 +840,9 @@ TEST_F(GfxStampTest, KeptLargeStrokesInkAsTheirFirstDraw) {
         last.px = later.px;
         std::string where;
         EXPECT_EQ(inked_beyond_circle(later, 60, 60, 120, where), 0) << "frame " << f << " at " << where;
-      } else if (f >= 3 && s.nudge == 0) {
-        EXPECT_LE(compare(first, later).max, s.dash == GFX_DASH_SOLID ? 0 : 1) << "frame " << f;
+      }
+      if (f >= 3 && s.nudge == 0) {
+        EXPECT_EQ(compare(first, later).pixels, 0) << "frame " << f;
       }
       if (f == 4 && s.nudge != 0) {
         gfx_release_kept_strokes();
@@ -841,7 +854,7 @@ TEST_F(GfxStampTest, KeptLargeStrokesInkAsTheirFirstDraw) {
     }
     EXPECT_GT(inked(first), 0);
     if (s.nudge == 0) {
-      EXPECT_EQ(gfx_kept_strokes(), 1u);
+      EXPECT_EQ(gfx_kept_strokes(), s.kept);
     }
     if (s.clipped && s.dash != GFX_DASH_SOLID) {
       gfx_release_kept_strokes();
