@@ -466,6 +466,11 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
     // Never come near: skipped (a later fix made active on a LEGS page), not passed; with
     // VNAV off the pilot flies the vertical path (a go-around, say).
     if (best_d > 3.0 || c.vnav != 1) continue;
+    // The flight ended still closing on the fix (sequenced ahead of it in a turn): the closest
+    // point was never flown.
+    if (best + 1 == rows.size() && best > 0 &&
+        nm_between(rows[best - 1].lat, rows[best - 1].lon, fix.lat, fix.lon) > best_d)
+      continue;
     const double miss = kind == 1 ? std::fabs(c.alt_ft - fix.alt) : std::max(0.0, fix.alt - c.alt_ft);
     char b[160];
     std::snprintf(b, sizeof b, "%s %s%.0f crossed at %.0f ft, %.2f NM from it", fix.ident.c_str(),

@@ -164,6 +164,13 @@ TEST(FlightRules, EachRuleIsBrokenByAPathThatBreaksIt) {
       {"THREE (AT OR ABOVE 9,000) crossed at 8,700",
        [](Recorded& r) { between(r, 56, 64, [](TrackRow& w, double) { w.alt_ft = 8700.0, w.ias_kt = 250.0; }); },
        {Rule::Constraint}},
+      {"ONE at 4,600, sequenced 1.5 NM ahead of it, the flight ending 1 NM before it",
+       [](Recorded& r) {
+         between(r, 9, 15, [](TrackRow& w, double) { w.alt_ft = 4600.0; });
+         between(r, 10.5, 1e9, [](TrackRow& w, double) { w.act = 2, w.active = "TWO"; });
+         while (r.s.back() > 11.0) r.s.pop_back(), r.rows.pop_back();
+       },
+       {}},
       {"ONE at 4,600 but skipped by a direct-to TWO",
        [](Recorded& r) {
          between(r, 9, 15, [](TrackRow& w, double) { w.alt_ft = 4600.0; });
