@@ -100,13 +100,13 @@ void compute_leg_distances() {
     r.leg_dist = 0.0;
     r.leg_course = 0.0;
     // The active leg of a direct-to across a route break is flown, from the direct-to's
-    // origin: it has a length like any leg.
-    const bool direct_across = i == fpl_active_index && i > 0 && fpl_direct_leg_active() && fpl_route_break(fpl_active[i - 1]);
+    // origin: it has a length like any leg; so has an intercept course, from its start.
+    const bool direct_across = i == fpl_active_index && i > 0 && fpl_direct_leg_active() &&
+                               (fpl_route_break(fpl_active[i - 1]) || fpl_intercept_leg());
     if (i > 0 && !fpl_route_break(r) && (direct_across || !fpl_route_break(fpl_active[i - 1]))) {
-      double d = 0.0, c = 0.0;
-      const FlightPlanWpt& from = fpl_active[i - 1];
-      compute_gc_distance_course(direct_across ? dto_origin_lat : from.lat, direct_across ? dto_origin_lon : from.lon,
-                                 r.lat, r.lon, d, c);
+      double d = 0.0, c = 0.0, from_lat = fpl_active[i - 1].lat, from_lon = fpl_active[i - 1].lon;
+      if (direct_across) fpl_active_leg_start(from_lat, from_lon);
+      compute_gc_distance_course(from_lat, from_lon, r.lat, r.lon, d, c);
       if (std::isfinite(d)) r.leg_dist = d;
       if (std::isfinite(c)) r.leg_course = c;
     }
@@ -146,8 +146,8 @@ void fpl_cross_along(double alat, double alon, double blat, double blon, double 
 
 // Along-route position (NM from record 0) of a point near the route: the leg with the
 // smallest cross-track distance whose span holds the point. The active leg of a direct-to
-// is the one flown, from its origin, even across a route break behind it; a point on it
-// may lie before record 0's position. False when none holds it.
+// or an intercept course is the one flown, from its start, even across a route break behind
+// it; a point on it may lie before record 0's position. False when none holds it.
 static bool along_route_position(double lat, double lon, double& pos) {
   double best_x = 1e9;
   bool found = false;
@@ -156,7 +156,7 @@ static bool along_route_position(double lat, double lon, double& pos) {
     const FlightPlanWpt& b = fpl_active[i];
     double alat = a.lat, alon = a.lon, len = b.leg_dist;
     if (i == fpl_active_index && fpl_direct_leg_active()) {
-      alat = dto_origin_lat, alon = dto_origin_lon;
+      fpl_active_leg_start(alat, alon);
       len = compute_gc_distance(alat, alon, b.lat, b.lon);
     } else if (fpl_route_break(a) || fpl_route_break(b)) continue;
     if (!std::isfinite(len) || len <= 0.0) continue;
@@ -264,7 +264,7 @@ void update_active_legs(const RouteProgressInput& in) {
             // direct-to began.
             double blat = r.lat, blon = r.lon, rest = wpt_pos - r.route_dist;
             if (std::strcmp(r.ident, "DIRECT") != 0) {
-              blat = dto_origin_lat, blon = dto_origin_lon;
+              fpl_active_leg_start(blat, blon);
               rest = compute_gc_distance(blat, blon, act.lat, act.lon) + wpt_pos - act.route_dist;
             }
             const double to_start = compute_gc_distance(in.tod_lat, in.tod_lon, blat, blon);
@@ -365,8 +365,8 @@ bool fpl_intercept_joinable(double fix_lat, double fix_lon, double course) {
 }
 
 bool fpl_direct_leg_active() {
-  return dto_active == 1 && fpl_valid_index(fpl_active_index, fpl_active_last) &&
-         !fpl_route_break(fpl_active[fpl_active_index]) && !fpl_intercept_leg();
+  return (dto_active == 1 || fpl_intercept_leg()) && fpl_valid_index(fpl_active_index, fpl_active_last) &&
+         !fpl_route_break(fpl_active[fpl_active_index]);
 }
 
 bool fpl_active_leg_start(double& lat, double& lon) {

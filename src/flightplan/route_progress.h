@@ -99,8 +99,8 @@ bool fpl_intercept_leg();
 // An intercept course (magnetic) into the fix at (lat, lon) can be joined from the
 // present position before the fix; false when the aircraft is past its line or too near.
 bool fpl_intercept_joinable(double fix_lat, double fix_lon, double course);
-// The active leg is a direct-to's, flown from its origin (not an intercept course still to
-// be joined, nor a route break).
+// The active leg is a direct-to's, flown from its origin, or an intercept course, flown along
+// it from where it is joined (fpl_active_leg_start either way); never into a route break.
 bool fpl_direct_leg_active();
 // Start of the active leg: on an intercept leg a point of its course behind the fix, else
 // the direct-to origin while dto_active is 1, else the previous record; false without one.

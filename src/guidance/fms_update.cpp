@@ -428,6 +428,10 @@ void lnav_steering() {
 // The record whose intercept course is flown (-1 none) and its position.
 int intercept_index = -1;
 double intercept_lat = 0.0, intercept_lon = 0.0;
+// The record last joined on its intercept course (-1 none), its position and the course,
+// flown on as a direct-to along it.
+int joined_index = -1;
+double joined_lat = 0.0, joined_lon = 0.0, joined_course = 0.0;
 
 // The intercept course of the record at (lat, lon) dropped from the active plan and from the
 // edit plan's copy; a course the pilot is typing for a change waiting for EXEC stays.
@@ -467,6 +471,10 @@ void intercept_course_step() {
   dto_origin_lat = slat;
   dto_origin_lon = slon;
   dto_course = course < 0.5 ? course + 360.0 : course;
+  joined_index = i;
+  joined_lat = to.lat;
+  joined_lon = to.lon;
+  joined_course = dto_course;
 }
 
 // The distance and index the sequencing tests use must belong to the plan now active.
@@ -754,5 +762,12 @@ void fms_update() {
 void keep_fms_update_state(LoadState& state) {
   state.keep(geometry_index, geometry_lat, geometry_lon, published_lnav, published_vnav, fuel_tick, vnav_choice_index,
              vnav_choice_lat, vnav_choice_lon, vnav_choice_holding, final_join_detour, intercept_index, intercept_lat,
-             intercept_lon, turn_back_side);
+             intercept_lon, joined_index, joined_lat, joined_lon, joined_course, turn_back_side);
+}
+
+bool intercept_course_flown() {
+  const int i = fpl_active_index;
+  if (fpl_intercept_leg()) return true;
+  return dto_active == 1 && active_record(i) && i == joined_index && fpl_active[i].lat == joined_lat &&
+         fpl_active[i].lon == joined_lon && dto_course == joined_course;
 }

@@ -11,6 +11,10 @@
 // top of climb and descent, holds, pauses, pending requests and the flight log.
 void fms_update();
 
+// The active record is flown to on its intercept course: still to be joined, or joined and
+// flown on along it.
+bool intercept_course_flown();
+
 // Copies the guidance outputs into the SERVER snapshot (srv_*).
 void fms_snapshot();
 

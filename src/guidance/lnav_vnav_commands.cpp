@@ -11,6 +11,7 @@
 #include "guidance/aircraft_file.h"
 #include "guidance/flight_envelope.h"
 #include "guidance/fms_state.h"
+#include "guidance/fms_update.h"
 #include "guidance/hold_legs.h"
 #include "guidance/lnav_vnav_state.h"
 #include "guidance/settings.h"
@@ -300,12 +301,33 @@ double constraint_now() {
   return FPL_NO_CONSTRAINT;
 }
 
+// On an intercept course into a record after the final approach fix, the
+// fix's altitude until the aircraft is on the final course (within a mile of the line from
+// the fix to that record, tracking along it): a path straight down to the runway on another
+// course passed low far outside the fix. -999 otherwise.
+double final_course_floor() {
+  constexpr double kJoinedNm = 1.0, kJoinedDeg = 30.0;
+  const int a = fpl_active_index;
+  if (!intercept_course_flown() || !on_approach_before_runway()) return FPL_NO_CONSTRAINT;
+  int faf = a - 1;
+  while (faf >= 1 && !(std::strcmp(fpl_active[faf].role, "FAF") == 0 && has_alt_constraint(faf))) --faf;
+  if (faf < 1 || fpl_route_break(fpl_active[faf])) return FPL_NO_CONSTRAINT;
+  const FlightPlanWpt &fix = fpl_active[faf], &to = fpl_active[a];
+  double d = 0.0, c = 0.0, x = 0.0, at = 0.0;
+  compute_gc_distance_course(fix.lat, fix.lon, to.lat, to.lon, d, c);
+  fpl_cross_along(fix.lat, fix.lon, to.lat, to.lon, present_lat, present_lon, x, at);
+  const bool joined =
+      std::fabs(x) < kJoinedNm && std::fabs(std::remainder(ground_track + magvar - c, 360.0)) < kJoinedDeg;
+  return joined ? FPL_NO_CONSTRAINT : fix.alt_constraint;
+}
+
 // The lowest altitude the descent may aim at now: the level kept since LNAV went off, else
 // the hold's level or the constraint that bounds the level now, never below the level kept
-// away from the final; -999 none.
+// away from the final nor, off the final course, the final approach fix's; -999 none.
 double descent_floor() {
   if (vnav_held_alt > FPL_NO_CONSTRAINT) return vnav_held_alt;
-  return std::max(vnav_hold_alt > FPL_NO_CONSTRAINT ? vnav_hold_alt : constraint_now(), vnav_off_final_alt);
+  return std::max({vnav_hold_alt > FPL_NO_CONSTRAINT ? vnav_hold_alt : constraint_now(), vnav_off_final_alt,
+                   final_course_floor()});
 }
 
 // The altitude kept in cruise: the level flown, or, the level lowered below a constraint

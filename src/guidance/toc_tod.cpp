@@ -54,16 +54,16 @@ int32_t parity_altitude(int32_t p, bool eastbound) {
 
 double rate_from_fpa(double tas) { return static_cast<int>((tas / 60.0 * FPA * 100.0 + 50.0) / 100.0) * 100.0; }
 
-// The leg flown into record `leg` under a direct-to: from the direct-to's origin, even
-// across a route break behind it.
+// The leg flown into record `leg` under a direct-to or an intercept course: from where it
+// begins (fpl_active_leg_start), even across a route break behind it.
 bool direct_leg(int leg) { return leg == fpl_active_index && fpl_direct_leg_active(); }
 
-// Point `back` NM before record `leg` on the course flown into it: the direct-to's
-// course for the active leg of a direct-to, else the leg from the record before.
+// Point `back` NM before record `leg` on the course flown into it: the direct-to's or the
+// intercept's course for such an active leg, else the leg from the record before.
 void point_before(int leg, double back, double& lat, double& lon) {
   const FlightPlanWpt& b = fpl_active[leg];
-  double from_lat = direct_leg(leg) ? dto_origin_lat : fpl_active[leg - 1].lat;
-  double from_lon = direct_leg(leg) ? dto_origin_lon : fpl_active[leg - 1].lon;
+  double from_lat = fpl_active[leg - 1].lat, from_lon = fpl_active[leg - 1].lon;
+  if (direct_leg(leg)) fpl_active_leg_start(from_lat, from_lon);
   double d = 0.0, c = 0.0;
   compute_gc_distance_course(b.lat, b.lon, from_lat, from_lon, d, c);
   compute_dest_point(b.lat, b.lon, c, back, lat, lon);
@@ -112,12 +112,14 @@ void place_tod(int end, double descent_dist) {
     // The records before a direct-to's leg are not flown: a descent longer than the way
     // from its origin begins there, behind the aircraft.
     if (direct_leg(i)) {
-      const double leg = compute_gc_distance(dto_origin_lat, dto_origin_lon, fpl_active[i].lat, fpl_active[i].lon);
+      double from_lat = 0.0, from_lon = 0.0;
+      fpl_active_leg_start(from_lat, from_lon);
+      const double leg = compute_gc_distance(from_lat, from_lon, fpl_active[i].lat, fpl_active[i].lon);
       if (std::isfinite(leg) && acc + leg >= descent_dist) {
         point_before(i, descent_dist - acc, tod_lat, tod_lon);
       } else {
-        tod_lat = dto_origin_lat;
-        tod_lon = dto_origin_lon;
+        tod_lat = from_lat;
+        tod_lon = from_lon;
       }
       return;
     }

@@ -334,6 +334,12 @@ TEST(VnavFlows, TheTargetFollowsTheActiveWaypoint) {
   const std::string dir_intc_helns = dir_intc("HELNS"), dir_intc_carro = dir_intc("CARRO");
   const std::string& gns_direct_r1 = flight::kGnsxlsDirectR1;
   const std::string& gns_approach_i10r = flight::kGnsxlsApproachI10rHelns;
+  // ARRIVALS, R28L (R2) via BTG (R2); LEGS DIR INTC on row `row` with the intercept course `crs` (R6).
+  const std::string approach_r28l = "cdu ARR\ncdu R2\ncdu R2\ncdu EXEC";
+  const auto intercept = [](const char* row, const char* crs) {
+    return std::string("cdu LEGS\ncdu DIR INTC\ncdu type \ncdu ") + row + "\ncdu L6\ncdu type " + crs +
+           "\ncdu R6\ncdu EXEC";
+  };
   const Case cases[] = {
       {"EXIT HOLD at FOURT as the hold begins",
        "panel.cfg",
@@ -373,6 +379,22 @@ TEST(VnavFlows, TheTargetFollowsTheActiveWaypoint) {
         dir_intc_carro, "run 682s", approach_i10r, "run 6s", dir_intc_helns, "run 35s", approach_i10r, "run 96s",
         dir_intc_helns, "run 15m"},
        {{"HELNS", 7000, 0, 150}, {"GIMIC", 5000}, {"MARTY", 4000}, {"TOWNI", 2600}}},
+      // R28L via BTG in cruise, then DIR INTC KOLSE with INTC CRS 180 (L2, R6): the descent is
+      // planned on the intercept course flown, not from BTG, a route break before it.
+      {"mission CDU, the approach R28L via BTG in cruise, then DIR INTC KOLSE on an intercept course",
+       "c17_panel.cfg",
+       {"gate_16l.txt", "run 2s\ncdu PLANS\ncdu L1", "takeoff.txt", "run 280s", dir_intc("ALKIS"), "run 135s",
+        dir_intc("MARTY"), "run 4s", approach_i10r, "run 2s", dir_intc_helns, "run 74s", approach_r28l, "run 117s",
+        intercept("L2", "180"), "run 24m"},
+       {{"KOLSE", 3000}}},
+      // Likewise into RW28L on 160: off the final course nothing is flown below KOLSE's 3,000.
+      {"mission CDU, the approach R28L via BTG in the descent, then DIR INTC RW28L on an intercept course",
+       "c17_panel.cfg",
+       {"gate_16l.txt", "run 2s\ncdu PLANS\ncdu L1", "takeoff.txt", "run 207s", dir_intc("UBG"), "run 243s",
+        "cdu HOLD\ncdu type \ncdu L1\ncdu L6\ncdu EXEC", "run 536s", "cdu LEGS\ncdu type \ncdu DEL\ncdu L2\ncdu EXEC",
+        "run 42s", intercept("L3", "200"), "run 340s", approach_i10r, "run 228s", dir_intc_helns, "run 145s",
+        approach_r28l, "run 142s", intercept("L3", "160"), "run 15m"},
+       {}},
       // The level taken at 11,100 ft in the descent, the approach put in and DIR INTC HELNS:
       // the descent speed limit holds below its altitude whatever planned the descent again.
       {"mission CDU, 11,100 ft entered in the descent, the approach I10R via HELNS, then DIR INTC HELNS",
