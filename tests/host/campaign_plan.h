@@ -92,10 +92,10 @@ const std::vector<int> kEntryPhases = {Climb, Cruise, Descent};
 constexpr const char* kOnApproachOnly = "only near the destination";
 constexpr double kApproachNm = 15.0, kApproachFt = 5000.0;
 
-// An approach put in where its first constraint (HELNS 7,000 ft, BTG 6,000) is above the
-// aircraft, 4,000 ft on the company route's end, say, asks a climb in the descent no pilot
-// would: the lines between "only above FT" and "only end" are flown where the aircraft is
-// no lower than FT less 300 ft (their waits kept otherwise).
+// An approach put in, or put in again, where its first constraint (HELNS 7,000 ft, BTG
+// 6,000) is above the aircraft, 4,000 ft on the company route's end, say, asks a climb in
+// the descent no pilot would: the lines between "only above FT" and "only end" are flown
+// where the aircraft is no lower than FT less 300 ft (their waits kept otherwise).
 constexpr const char* kOnlyAbove = "only above ";
 inline std::string only_above(int ft, const std::string& lines) {
   return kOnlyAbove + std::to_string(ft) + "\n" + lines + "\nonly end";
@@ -227,8 +227,9 @@ inline Action procedure_action(Pick& g) {
               {Gate, Climb}};
     case 1:
       return {"APPROACH again", "I10R via HELNS",
-              deparr + "click SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 14\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\n" + exec() +
-                  "\n" + legs,
+              only_above(7000, deparr +
+                                   "click SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 14\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\n" +
+                                   exec() + "\n" + legs),
               {Cruise, Descent, Approach}};
     case 2: {
       // R28L from BTG leaves a discontinuity after HELNS (LNAV lets go there); the pilot
