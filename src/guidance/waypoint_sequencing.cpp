@@ -194,7 +194,9 @@ void new_active_fix_step() {
 
 void angle_rule_step() {
   int i = fpl_active_index;
-  if (lnav_on != 1 || token106_int != 1 || !(dist_to_active_wpt < 10.0) || i >= route_end_index() - 1) return;
+  // The route's last records too, its end included: one left inside the turn after a short
+  // leg would be circled for ever; the end passed abeam ends LNAV as reaching it does.
+  if (lnav_on != 1 || token106_int != 1 || !(dist_to_active_wpt < 10.0) || i > route_end_index()) return;
   if (hold_count > 0 && hold_list[1].active_wpt == i) return;
   // A fix behind the aircraft when it was made active is passed only once turned toward.
   if (active_fix_turned == 0) return;

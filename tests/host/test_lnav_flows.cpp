@@ -780,6 +780,7 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
     double path_ft = 0.0, end_kt = 0.0;
     double held_nm = 0.0;  // the last fix named is held to the end, never farther from it; 0 unchecked
     const char* panel = "panel.cfg";
+    double ended_nm = 0.0;  // LNAV and VNAV end, the route's end passed, within this of the last fix named; 0 unchecked
   };
   const std::string r28l_btg =
       "click SMITHS_FMS 7\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\n"
@@ -789,6 +790,11 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
     v.push_back(wait);
     return v;
   };
+  // I10R via HELNS put in in the climb, DIRECT-TO RIVER in the cruise, and put in again
+  // in the descent.
+  std::vector<std::string> gns_approach_again = route("run 82s");
+  gns_approach_again.insert(gns_approach_again.end(), {kGnsI10rHelns, "run 538s", flight::kGnsxlsDirectR1, "run 575s",
+                                                       kGnsI10rHelns, "run 299s"});
   const Case cases[] = {
       {"Smiths R28L via BTG in the descent, FOURT 5 NM ahead", route("run 1120s"), {r28l_btg, "run 10m"},
        {"FOURT", "BTG", "KOLSE", "RW28L"}, {kGimic, kMarty}, 1.5, {}, 500.0, 185.0},
@@ -825,6 +831,12 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
       {"GNS-XLS R28L via BTG in the descent, DIRECT-TO BTG", route("run 1120s"),
        {kGnsR28lBtg + "\nrun 2s\nclick GNSXLS 17\nrun 1f\nclick GNSXLS 9\nrun 1f\nclick GNSXLS 22\nrun 2f", "run 10m"},
        {"DIRECT", "BTG", "KOLSE", "RW28L"}, {kGimic, kMarty}, 2.0, {}, 500.0, 185.0, 0.0, "gnsxls_panel.cfg"},
+      // The approach put in again in the descent, RIVER sequenced early at 250 kt and made
+      // active again with DIRECT-TO 0.7 NM before it: the turn onto the 2.6-NM leg to the
+      // runway swings 1.8 NM past it, and the runway, within the turn, is passed abeam.
+      {"GNS-XLS DIRECT-TO RIVER just before it at 250 kt, the runway passed abeam",
+       gns_approach_again, {flight::kGnsxlsDirectR1, "run 6m"}, {"", "RIVER", "RW10R"}, {}, 2.5, {}, 0.0, 0.0, 0.0,
+       "gnsxls_panel.cfg", 2.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -910,6 +922,12 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
       if (recs[i]->spd_constraint > FPL_NO_CONSTRAINT) {
         EXPECT_LT(closest[i]->ias_kt, recs[i]->spd_constraint + 10.0) << recs[i]->ident;
       }
+    }
+    if (c.ended_nm > 0.0) {
+      const auto end = std::find_if(rows.begin(), rows.end(), [&](const TrackRow& r) { return r.t > at_edit.t && r.lnav != 1; });
+      ASSERT_NE(end, rows.end()) << "LNAV still on, " << rows.back().active << " active";
+      EXPECT_NE(end->vnav, 1);
+      EXPECT_LT(nm(end->lat, end->lon, recs.back()->lat, recs.back()->lon), c.ended_nm) << "LNAV's end";
     }
     if (c.path_ft > 0.0) {
       size_t faf = 0;
