@@ -147,11 +147,11 @@ TEST(LnavFlows, HoldIsLeftAtItsFix) {
   }
 }
 
-// A direct-to a fix a few miles behind, in the climb: the aircraft turns back and flies
-// to it before going on (Smiths DIR INTC with EXEC, MCU DIRTO with ENTER, GNS-XLS
+// A direct-to a fix a few miles behind in the climb, or beside the aircraft in the descent:
+// the aircraft turns back and flies to it before going on (Smiths DIR INTC with EXEC, MCU DIRTO with ENTER, GNS-XLS
 // DIRECT-TO with ENT), one turn the short way, never round the fix.
 TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
-  constexpr Fix kOlm{"OLM", 46.971528, -122.9019};
+  static constexpr Fix kOlm{"OLM", 46.971528, -122.9019};
   struct Case {
     const char* name;
     const char* panel;
@@ -159,9 +159,15 @@ TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
     const char* wait;
     double least, most;                  // NM behind then
     std::string direct;
+    Fix fix = kOlm;
   };
   const std::vector<std::string> mcu_route = {"gate_16l.txt", "click MCU 2\nrun 2f\nclick MCU 17\nrun 3f",
                                               "takeoff.txt"};
+  // HOLD pressed twice (a hold at the active fix, then left) in the cruise and again in the
+  // descent, the second one at BTG.
+  std::vector<std::string> mcu_holds = mcu_route;
+  mcu_holds.insert(mcu_holds.end(), {"run 733s\nclick MCU 5\nrun 2f\nrun 258s\nclick MCU 5\nrun 2f",
+                                     "run 109s\nclick MCU 5\nrun 2f\nrun 289s\nclick MCU 5\nrun 2f"});
   const std::string smiths_dir_olm =
       "type SMITHS_FMS OLM\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
   const Case cases[] = {
@@ -177,6 +183,11 @@ TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
       {"MCU DIRTO OLM", "mcu_panel.cfg", mcu_route, "run 566s", 4.0, 7.0, kMcuDirtoOlm},
       {"MCU DIRTO OLM far behind, a reversal after it", "mcu_panel.cfg", mcu_route, "run 690s", 12.0, 18.0,
        kMcuDirtoOlm},
+      // From a hold south-west of BTG, the record before the destination: passed beside it
+      // 0.6 NM off, beyond the change distance, it is passed abeam, not circled.
+      {"MCU DIRTO BTG from a hold beside it", "mcu_panel.cfg", mcu_holds, "run 650s", 3.0, 6.0,
+       "click MCU 4\nclick MCU 12\nkey B\nkey T\nkey G\nrun 2f\nclick MCU 12\nclick MCU 17\nrun 2f",
+       {"BTG", 45.8149, -122.5305}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,16 +196,16 @@ TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
     script.push_back(c.wait);
     ASSERT_TRUE(f.fly(script)) << f.error;
     const TrackRow before = f.rows().back();
-    double behind = nm(before.lat, before.lon, kOlm.lat, kOlm.lon);
+    double behind = nm(before.lat, before.lon, c.fix.lat, c.fix.lon);
     ASSERT_GT(behind, c.least);
     ASSERT_LT(behind, c.most);
     ASSERT_TRUE(f.fly({c.direct, "run 8m"})) << f.error;
     const auto& rows = f.rows();
-    // The closest approach while OLM is the active waypoint (a pass between two rows ends it).
-    auto at = passed(rows, "OLM", before.t);
+    // The closest approach while the fix is the active waypoint (a pass between two rows ends it).
+    auto at = passed(rows, c.fix.ident, before.t);
     double closest = behind;
     for (auto it = rows.begin(); it != at; ++it) {
-      if (it->t > before.t && it->active == "OLM") closest = std::min(closest, nm(it->lat, it->lon, kOlm.lat, kOlm.lon));
+      if (it->t > before.t && it->active == c.fix.ident) closest = std::min(closest, nm(it->lat, it->lon, c.fix.lat, c.fix.lon));
     }
     EXPECT_NE(at, rows.end());
     // Flown toward: at most a fly-by turn's cut from it, for a fix closer than that.
@@ -202,7 +213,7 @@ TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
     // Reached, within the turn's radius, whatever its distance and the turn after it.
     double least = behind;
     for (const TrackRow& r : rows)
-      if (r.t > before.t) least = std::min(least, nm(r.lat, r.lon, kOlm.lat, kOlm.lon));
+      if (r.t > before.t) least = std::min(least, nm(r.lat, r.lon, c.fix.lat, c.fix.lon));
     EXPECT_LT(least, 1.0) << behind << " NM behind";
   }
 }
