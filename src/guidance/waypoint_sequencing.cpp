@@ -310,6 +310,9 @@ void sequencing_step() {
   last_wpt_ident = passed.ident;
   passed_fix_lat = passed.lat;
   passed_fix_lon = passed.lon;
+  // A fix flown to again (a direct-to back to it) is passed anew: its constraint holds
+  // until abeam on this pass too.
+  abeam_fix_index = -1;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02.0f%02.0fZ", std::floor(zulu_hour), std::floor(zulu_minute));
   last_wpt_time = buf;

@@ -357,6 +357,14 @@ TEST(VnavFlows, TheTargetFollowsTheActiveWaypoint) {
        {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", "takeoff.txt", "run 1161s",
         gns_direct_r1, "run 5m"},
        {{"RIVER", 1500}}},
+      // Back to RIVER from short final at 1,450 ft, the approach put in again on the way
+      // (the DIRECT record gone, RIVER is the record it was): its AT 1500 holds on the second
+      // pass until abeam it, as on the first, the turn onto the final begun before it.
+      {"GNS-XLS DIRECT-TO RIVER 0.5 NM past it on the final, the approach put in again",
+       "gnsxls_panel.cfg",
+       {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", "takeoff.txt", "run 1514s",
+        gns_direct_r1, "run 100s", gns_approach_i10r, "run 3m"},
+       {{"RIVER", 1500}}},
       // The approach put in again keeps RIVER active after TOWNI, never flown: TOWNI's AT
       // 2600 holds nothing until abeam, and RIVER is met.
       {"GNS-XLS DIRECT-TO RIVER and the DIRECT record in the climb, the approach put in again 27 NM out",
