@@ -111,6 +111,28 @@ std::vector<std::string> legs_lines(const std::vector<std::string>& block, fligh
   return out;
 }
 
+// A direct-to FIX in `phase` as the flight stands now: FIX's record on the active plan
+// (`at`, from the active record on, else from the origin; -1 not on it) and the record
+// direct_choice takes from it (`later` false: FIX's or none), with `why`.
+struct DirectNow {
+  std::vector<flight::PlanFix> plan;
+  int at = -1, to = -1;
+  std::string why;
+};
+DirectNow direct_now(const std::string& fix, int phase, flight::Flight& f, bool later) {
+  DirectNow d;
+  const int last = std::min(fpl_active_last, FPL_MAX_LAST);
+  const int active = fpl_active_index >= 0 && fpl_active_index <= last ? fpl_active_index : 0;
+  d.plan = plan_of(fpl_active, last);
+  for (int pass = 0; pass < 2 && d.at < 0; ++pass)
+    for (int i = pass == 0 ? active : 0; i <= last && d.at < 0; ++i)
+      if (d.plan[i].ident == fix) d.at = i;
+  if (d.at < 0) return d;
+  const simhost::TrackRow now = simhost::track_row(f.host);
+  d.to = campaign::direct_choice(d.plan, d.at, phase, now.alt_ft, now.lat, now.lon, d.why, later);
+  return d;
+}
+
 // The lines of a direct-to ("direct PHASE FIX", "direct end") as the flight stands now: the
 // unit's keys for the fix direct_choice takes from FIX on along the active plan, for FIX
 // where it is not on the plan, or none; with a line saying which and why.
@@ -119,14 +141,7 @@ std::vector<std::string> direct_lines(const std::vector<std::string>& block, fli
   std::istringstream head(block[0].substr(7));
   std::string phase_name, fix;
   head >> phase_name >> fix;
-  const int phase = phase_named(phase_name);
-  const int last = std::min(fpl_active_last, FPL_MAX_LAST);
-  const int active = fpl_active_index >= 0 && fpl_active_index <= last ? fpl_active_index : 0;
-  const std::vector<flight::PlanFix> plan = plan_of(fpl_active, last);
-  int at = -1;
-  for (int pass = 0; pass < 2 && at < 0; ++pass)
-    for (int i = pass == 0 ? active : 0; i <= last && at < 0; ++i)
-      if (plan[i].ident == fix) at = i;
+  const DirectNow d = direct_now(fix, phase_named(phase_name), f, true);
   // The comment, then the keys line by line.
   auto typed = [&](const std::string& comment, const std::string& to) {
     std::vector<std::string> out = {comment};
@@ -134,12 +149,9 @@ std::vector<std::string> direct_lines(const std::vector<std::string>& block, fli
     for (std::string k; std::getline(keys, k);) out.push_back(k);
     return out;
   };
-  if (at < 0) return typed("# DIRECT " + fix + ": not on the plan", fix);
-  const simhost::TrackRow now = simhost::track_row(f.host);
-  std::string why;
-  const int to = campaign::direct_choice(plan, at, phase, now.alt_ft, now.lat, now.lon, why);
-  if (to < 0) return {"# DIRECT " + fix + ": none typed" + why};
-  return typed("# DIRECT " + fix + ": " + plan[to].ident + " typed" + why, plan[to].ident);
+  if (d.at < 0) return typed("# DIRECT " + fix + ": not on the plan", fix);
+  if (d.to < 0) return {"# DIRECT " + fix + ": none typed" + d.why};
+  return typed("# DIRECT " + fix + ": " + d.plan[d.to].ident + " typed" + d.why, d.plan[d.to].ident);
 }
 
 // The lines between "only ..." and "only end" as the flight stands now: flown where the
@@ -194,7 +206,8 @@ bool fly(flight::Flight& f, const std::vector<std::string>& parts, const std::st
   while (!lines.empty()) {
     const std::string line = lines.front();
     lines.pop_front();
-    const bool legs = line.rfind("legs ", 0) == 0, aside = line.rfind("aside ", 0) == 0, pick = line == "picked";
+    const bool legs = line.rfind("legs ", 0) == 0, aside = line.rfind("aside ", 0) == 0;
+    const bool pick = line.rfind("picked ", 0) == 0;
     const bool only = line.rfind("only ", 0) == 0, direct = line.rfind("direct ", 0) == 0;
     const bool fixrow = line.rfind("fixrow ", 0) == 0;
     if (!legs && !aside && !pick && !only && !direct && !fixrow && line.rfind("cdu ", 0) != 0) {
@@ -217,10 +230,14 @@ bool fly(flight::Flight& f, const std::vector<std::string>& parts, const std::st
                                                     : only_lines(block, f);
       lines.insert(lines.begin(), now.begin(), now.end());
     } else if (pick) {
-      // The GNS-XLS DIRECT page's choice, in its scratchpad until ENT.
+      // The GNS-XLS DIRECT page's choice, in its scratchpad until ENT: entered where the
+      // aircraft can make it (or it is not on the plan), else the page left for NAV.
       const std::string fix = gnsxls_scratchpad.substr(0, gnsxls_scratchpad.find_last_not_of(' ') + 1);
-      picked.push_back(fix);
-      flown += "# DIRECT-TO " + fix + " picked\n";
+      const DirectNow d = direct_now(fix, phase_named(line.substr(7)), f, false);
+      const bool entered = d.at < 0 || d.to == d.at;
+      picked.push_back(entered ? fix : fix + " not entered");
+      flown += "# DIRECT-TO " + fix + " picked" + (entered ? "" : ", not entered" + d.why) + "\n";
+      if (!entered && !lines.empty() && lines.front() == "click GNSXLS 22") lines.front() = campaign::kGnsxlsLeaveDirect;
     } else if (aside) {
       // "aside RULE WHY": the rule is not judged from here on.
       const std::string name = line.substr(6, line.find(' ', 6) - 6);

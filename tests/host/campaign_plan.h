@@ -174,12 +174,13 @@ inline Agreeing agreeing_altitudes(const std::vector<flight::PlanFix>& plan, int
 // `aircraft_ft` in `phase`: the first from `at` on, up to the runway, that asks no climb
 // after the climb (no constraint from it on above the aircraft by more than 300 ft) and
 // whose altitudes can be made at kSteepestFtPerNm; -1 none. `why` gets each record passed
-// over and why.
+// over and why. `later` false: the fix at `at` or none (the GNS-XLS's DIRECT page takes the
+// fix picked, the pilot leaves it unentered).
 inline int direct_choice(const std::vector<flight::PlanFix>& plan, int at, int phase, double aircraft_ft, double lat,
-                         double lon, std::string& why) {
+                         double lon, std::string& why, bool later = true) {
   using flight::rules_detail::altitude_kind;
   const int n = static_cast<int>(plan.size());
-  for (int i = std::max(at, 0); i < n && plan[i].type != "RWY" && plan[i].type != "APT"; ++i) {
+  for (int i = std::max(at, 0); i < n && plan[i].type != "RWY" && plan[i].type != "APT" && (later || i == at); ++i) {
     if (flight::rules_detail::route_break(plan[i])) continue;
     bool climb = false;
     for (int k = i; phase != Climb && k < n && plan[k].type != "RWY"; ++k)
@@ -343,15 +344,20 @@ inline Action mcu_action(Pick& g) {
 
 // A GNS-XLS DIRECT-TO's fix until the flight names it.
 constexpr const char* kPickedOnR1 = "the fix on R1";
+// The GNS-XLS's DIRECT-TO key leaving its page unentered: the NAV page's key.
+constexpr const char* kGnsxlsLeaveDirect = "click GNSXLS 0";
 
 // The GNS-XLS's actions (its keys in gnsxls_keys.h).
 inline Action gnsxls_action(Pick& g) {
   switch (roll(g, 2)) {
     case 0:
       // R1 picks the first row of the DIRECT page's right column, the plan's tenth record
-      // (RIVER on the route as loaded): the flight names the fix picked ("picked" reads it
-      // before ENT).
-      return {"DIRECT-TO", kPickedOnR1, "click GNSXLS 17\nrun 1f\nclick GNSXLS 10\nrun 1f\npicked\nclick GNSXLS 22\nrun 2f"};
+      // (RIVER on the route as loaded): the flight names the fix picked ("picked PHASE" reads
+      // it before ENT) and presses ENT only where direct_choice takes it, else leaves the page
+      // for NAV (no pilot goes direct to RIVER 6 NM out at 7,000 ft, nor back to it from
+      // 1,000 ft on final).
+      return {"DIRECT-TO", kPickedOnR1,
+              "click GNSXLS 17\nrun 1f\nclick GNSXLS 10\nrun 1f\npicked @\nclick GNSXLS 22\nrun 2f"};
     default:
       return {"APPROACH", "I10R via HELNS", flight::kGnsxlsApproachI10rHelns};
   }
@@ -484,7 +490,7 @@ inline Pilot pilot_of(unsigned long seed) {
       a.detail = one_of(g, kNearDestination);
       a.script = direct_block(a.detail);
     }
-    for (const std::string block : {"legs @ ", "direct @ "})
+    for (const std::string block : {"legs @ ", "direct @ ", "picked @\n"})
       for (size_t at = a.script.find(block); at != std::string::npos; at = a.script.find(block, at))
         a.script.replace(at + block.size() - 2, 1, kPhaseName[phase]);
     const double m = phase == Gate ? 0.0 : kPhaseFrom[phase] + u * (kPhaseTo[phase] - kPhaseFrom[phase]);

@@ -113,13 +113,14 @@ TEST(CampaignPlan, LegsAltitudesAgreeWithTheConstraintsAboutTheFix) {
 
 // A direct-to goes to the first fix from the one picked on that the aircraft can make: none
 // above it after the climb, none farther below than the steepest descent reaches; -1 when
-// no fix up to the runway will do.
+// no fix up to the runway will do. The GNS-XLS's DIRECT page takes the fix picked or none.
 TEST(CampaignPlan, ADirectToGoesToTheFirstFixTheAircraftCanMake) {
   struct Row {
     const std::vector<flight::PlanFix>* plan;
     int at, phase;
     double aircraft_ft, nm_out;  // the aircraft's altitude and distance north of the fix picked
     int to;
+    bool later = true;  // a later fix may be taken
   };
   using campaign::Climb, campaign::Descent;
   const Row rows[] = {
@@ -130,12 +131,16 @@ TEST(CampaignPlan, ADirectToGoesToTheFirstFixTheAircraftCanMake) {
       {&arrival, 3, Descent, 1500, 5, -1},    // THREE above the aircraft, then the runway
       {&arrival, 3, Descent, 12000, 5, -1},   // THREE 9,400 ft below 5 NM out, then the runway
       {&company, 2, Descent, 9000, 5, 2},     // 8,969 ft in 20 NM
+      {&arrival, 1, Descent, 11000, 4, -1, false},  // ONE too steep, TWO not taken on the GNS-XLS
+      {&arrival, 1, Descent, 5000, 10, -1, false},   // ONE above the aircraft
+      {&arrival, 1, Descent, 9000, 10, 1, false},
   };
   for (const Row& r : rows) {
     const flight::PlanFix& picked = (*r.plan)[r.at];
     SCOPED_TRACE(picked.ident + " " + campaign::kPhaseName[r.phase] + " " + std::to_string(r.aircraft_ft));
     std::string why;
-    EXPECT_EQ(campaign::direct_choice(*r.plan, r.at, r.phase, r.aircraft_ft, picked.lat + r.nm_out / 60.0, picked.lon, why),
+    EXPECT_EQ(campaign::direct_choice(*r.plan, r.at, r.phase, r.aircraft_ft, picked.lat + r.nm_out / 60.0, picked.lon, why,
+                                      r.later),
               r.to)
         << why;
   }
