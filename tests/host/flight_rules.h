@@ -3,10 +3,12 @@
 //   low         below 1,400 ft above the ground farther from a runway than its approach's
 //               final approach fix (6 NM without an approach, and from the departure runway)
 //   constraint  an AT altitude of a fix the route sequenced missed by more than 300 ft at
-//               the fix's closest point, or an AT OR ABOVE passed more than 100 ft below it
-//               (a row every 2 s in a descent); a fix removed, skipped by a direct-to or
-//               never come within 3 NM of, or a constraint entered after it was passed, is
-//               not judged; judged with VNAV engaged at the closest point
+//               the fix's closest point (on the way to it, and past it until the aircraft
+//               moves away), or an AT OR ABOVE passed more than 100 ft below it (a row every
+//               2 s in a descent); a fix removed, skipped by a direct-to, never come within
+//               3 NM of, or still closed on when the flight ended or the pilot made another
+//               fix active, or a constraint entered after it was passed, is not judged;
+//               judged with VNAV engaged at the closest point
 //   off-route   LNAV takes the aircraft more than 2 NM from the route drawn (the active leg,
 //               the legs either side of it, a hold placed at its fix, an intercept course);
 //               until the leg is joined (within 0.5 NM, on its course within 30 degrees),
@@ -434,42 +436,53 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
       no_leg_since = -1.0;
     }
   }
-  // constraint: each fix the route sequenced, at its closest point
-  for (size_t i = 1; i < rows.size(); ++i) {
+  // constraint: each fix the route sequenced, at its closest point. Sequenced: row i made
+  // the fix after row i - 1's active one active by flying, not by a direct-to, an intercept
+  // course into it (the pilot's way past the fix before it) or a deletion; the record passed.
+  auto sequenced = [&](size_t i) {
     const TrackRow &a = rows[i - 1], &r = rows[i];
-    if (a.act == r.act && a.active == r.active) continue;
     const PlanSnapshot* p = plan_of(a);
     const PlanSnapshot* q = plan_of(r);
-    if (!p || !q || !valid_leg(p, a.act)) continue;
-    const PlanFix fix = p->fixes[a.act];
+    if ((a.act == r.act && a.active == r.active) || !p || !q || !valid_leg(p, a.act)) return -1;
+    const PlanFix& fix = p->fixes[a.act];
     const int next = placed_after(*p, a.act);
-    // Sequenced: the next fix became active by flying, not by a direct-to, an intercept course
-    // into it (the pilot's way past the fix before it) or a deletion.
+    if (next < 0) return -1;
     const bool new_direct = (q->dto && (!p->dto || q->dto_lat != p->dto_lat || q->dto_lon != p->dto_lon)) ||
                             (valid_leg(q, r.act) && q->fixes[r.act].intc >= 0.0 && p->fixes[next].intc < 0.0);
     const bool kept = std::any_of(q->fixes.begin(), q->fixes.end(), [&](const PlanFix& f) {
       return f.ident == fix.ident && f.lat == fix.lat && f.lon == fix.lon;
     });
-    if (next < 0 || r.active != p->fixes[next].ident || new_direct || !kept) continue;
+    return r.active != p->fixes[next].ident || new_direct || !kept ? -1 : a.act;
+  };
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const int passed = sequenced(i);
+    if (passed < 0) continue;
+    const TrackRow &a = rows[i - 1], &r = rows[i];
+    const PlanFix fix = plan_of(a)->fixes[passed];
     const int kind = altitude_kind(fix);
     if (kind == 0) continue;
-    // The closest point: from when the fix became active until the next is passed.
-    size_t best = i - 1;
+    // The closest point: from when the fix became active, and after it was passed until the
+    // aircraft moves away from it (a hold at the next fix may come back over it later).
+    size_t best = i - 1, end = i;
     double best_d = 1e9;
     for (size_t k = i - 1; k > 0 && rows[k].act == a.act && rows[k].active == a.active; --k) {
       if (double d = nm_between(rows[k].lat, rows[k].lon, fix.lat, fix.lon); d < best_d) best_d = d, best = k;
     }
-    for (size_t k = i; k < rows.size() && rows[k].active == r.active; ++k) {
-      if (double d = nm_between(rows[k].lat, rows[k].lon, fix.lat, fix.lon); d < best_d) best_d = d, best = k;
+    bool away = false;
+    for (; end < rows.size() && rows[end].active == r.active && !away; ++end) {
+      const double d = nm_between(rows[end].lat, rows[end].lon, fix.lat, fix.lon);
+      away = d > best_d;
+      if (!away) best_d = d, best = end;
     }
     const TrackRow& c = rows[best];
     // Never come near: skipped (a later fix made active on a LEGS page), not passed; with
     // VNAV off the pilot flies the vertical path (a go-around, say).
     if (best_d > 3.0 || c.vnav != 1) continue;
-    // The flight ended still closing on the fix (sequenced ahead of it in a turn): the closest
-    // point was never flown.
-    if (best + 1 == rows.size() && best > 0 &&
-        nm_between(rows[best - 1].lat, rows[best - 1].lon, fix.lat, fix.lon) > best_d)
+    // Still closing on the fix (sequenced ahead of it in a turn) when the flight ended or the
+    // pilot made another fix active (a direct-to, a plan loaded): the closest point was never
+    // flown on the route.
+    if (!away && best > 0 && nm_between(rows[best - 1].lat, rows[best - 1].lon, fix.lat, fix.lon) > best_d &&
+        (end == rows.size() || sequenced(end) < 0))
       continue;
     const double miss = kind == 1 ? std::fabs(c.alt_ft - fix.alt) : std::max(0.0, fix.alt - c.alt_ft);
     char b[160];

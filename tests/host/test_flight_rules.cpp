@@ -171,6 +171,23 @@ TEST(FlightRules, EachRuleIsBrokenByAPathThatBreaksIt) {
          while (r.s.back() > 11.0) r.s.pop_back(), r.rows.pop_back();
        },
        {}},
+      {"ONE at 4,600, sequenced 1.5 NM ahead of it, then a direct-to THREE 1 NM before it",
+       [](Recorded& r) {
+         between(r, 9, 15, [](TrackRow& w, double) { w.alt_ft = 4600.0; });
+         between(r, 10.5, 1e9, [](TrackRow& w, double) { w.act = std::max(w.act, 2), w.active = "TWO"; });
+         PlanSnapshot direct = route();
+         direct.dto = 1;
+         direct.dto_lat = 47.0 - 11.0 / 60.0, direct.dto_lon = kLon;
+         r.plans.push_back(direct);
+         between(r, 11, 1e9, [](TrackRow& w, double) {
+           w.plan = 1;
+           if (w.act < 3) w.act = 3, w.active = "THREE";
+         });
+       },
+       {}},
+      {"ONE crossed at 4,000, then back over it at 3,000 with TWO active (a hold at TWO)",
+       [](Recorded& r) { between(r, 20, 21, [](TrackRow& w, double) { w.lat = 46.8, w.alt_ft = 3000.0; }); },
+       {}},
       {"ONE at 4,600 but skipped by a direct-to TWO",
        [](Recorded& r) {
          between(r, 9, 15, [](TrackRow& w, double) { w.alt_ft = 4600.0; });
