@@ -383,22 +383,58 @@ double steepest_constraint_descent() {
   return rate;
 }
 
-// Feet a minute that hold the aircraft on the path flown after a direct-to: the path's
-// gradient at the ground speed, and a correction toward it that takes the deviation out in
-// half a minute, at most kCorrection; -1 off such a path.
-double direct_path_rate() {
-  constexpr double kCorrection = 500.0;
-  if (dto_active != 1 || !(vnav_path_gradient > 0.0) || !(ground_speed > 0.0)) return -1.0;
-  double off = std::clamp(2.0 * (indicated_altitude - vnav_path_altitude), -kCorrection, kCorrection);
-  double rate = vnav_path_gradient * ground_speed / 60.0 + off;
-  return std::isfinite(rate) ? std::max(rate, 0.0) : -1.0;
-}
-
 // The altitude the descent aims at: the target, never below the floor, and never above
 // the aircraft (it levels rather than climbs back).
 double descent_target() {
   double alt = std::max(vnav_target_alt, descent_floor());
   return alt > indicated_altitude ? std::min(alt, present_level()) : alt;
+}
+
+// Feet a minute that hold the aircraft on a path `gradient` feet a NM steep, `path_alt`
+// feet where the aircraft is: the gradient at the ground speed, and a correction toward it
+// that takes the deviation out in half a minute, at most kCorrection, none above it where
+// `up_only`; -1 without a gradient or a ground speed.
+double path_rate(double gradient, double path_alt, bool up_only) {
+  constexpr double kCorrection = 500.0;
+  if (!(gradient > 0.0) || !(ground_speed > 0.0)) return -1.0;
+  double off = std::clamp(2.0 * (indicated_altitude - path_alt), -kCorrection, up_only ? 0.0 : kCorrection);
+  double rate = gradient * ground_speed / 60.0 + off;
+  return std::isfinite(rate) ? std::max(rate, 0.0) : -1.0;
+}
+
+// Feet a minute that hold the aircraft on the path flown after a direct-to; -1 off it.
+double direct_path_rate() {
+  return dto_active == 1 ? path_rate(vnav_path_gradient, vnav_path_altitude, false) : -1.0;
+}
+
+// NM to where the target of a descent begun above a lower level is met: its fix while
+// active, then the point abeam it; -1 once abeam, after a direct-to, or with the fix neither
+// active nor just passed (the way changed): the descent is then flown as any other.
+double nm_to_tod_path_fix() {
+  const int a = fpl_active_index;
+  auto is_fix = [](int i) {
+    return active_record(i) && fpl_active[i].lat == tod_path_fix_lat && fpl_active[i].lon == tod_path_fix_lon;
+  };
+  double d = -1.0;
+  if (tod_path_set == 1 && dto_active != 1) {
+    if (is_fix(a)) d = dist_to_active_wpt;
+    else if (is_fix(a - 1)) d = nm_to_abeam_of_passed();
+  }
+  if (d > 0.0) return d;
+  tod_path_set = 0;
+  return -1.0;
+}
+
+// Feet a minute on the path from the aircraft down to the target where the descent began
+// above a lower level entered in cruise: the profile's gradient down to the target, met
+// abeam its fix; below the path shallower until on it, above it never steeper than a
+// straight way to the target needs (no catch-up to the turn before the fix). -1 off it.
+double tod_path_rate() {
+  const double d = nm_to_tod_path_fix(), grad = descent_ft_per_nm(), target = descent_target();
+  if (d < 0.0) return -1.0;
+  const double rate = path_rate(grad, target + grad * d, true), t = minutes_for(d);
+  if (rate < 0.0) return -1.0;
+  return t > 0.0 ? std::max(rate, (indicated_altitude - target) / t) : rate;
 }
 
 // Feet a minute the route's end needs where the descent aims at it and it is an airport (a
@@ -702,6 +738,8 @@ void vnav_vs_update() {
     // path's catch-up alone crossed a fix far ahead high.
     if (double path = direct_path_rate(); path >= 0.0)
       vnav_vs_required = indicated_altitude > vnav_path_altitude ? std::max(path, to_target) : path;
+    else if (double from_tod = tod_path_rate(); from_tod >= 0.0)
+      vnav_vs_required = from_tod;
     int32_t v = hundreds(vnav_vs_required);
     if (v > MaxVnavDescRate) v = static_cast<int32_t>(MaxVnavDescRate);
     if (v < MinVnavDescRate) v = static_cast<int32_t>(MinVnavDescRate);

@@ -30,6 +30,8 @@ int32_t toc_leg_index = 0;
 int32_t toc_climb_dist = 0;
 double toc_route_pos = 0.0;
 double tod_lat = 0.0, tod_lon = 0.0;
+double tod_path_fix_lat = 0.0, tod_path_fix_lon = 0.0;
+int32_t tod_path_set = 0;
 double descent_rate = 0.0;
 int32_t toc_valid = 0, tod_valid = 0;
 double presel_alt = 0.0;
@@ -673,12 +675,20 @@ void tod_check() {
     tod_1x_done = 0;
   }
   if (fms_phase_reached_hook) fms_phase_reached_hook(FMS_PHASE_DESCENT);
+  tod_path_set = 0;
   if (active_record(vnav_wpt_index)) {
     const FlightPlanWpt& r = fpl_active[vnav_wpt_index];
     if (r.alt_constraint > FPL_NO_CONSTRAINT) vnav_target_alt = r.alt_constraint;
     vnav_target_lat = r.lat;
     vnav_target_lon = r.lon;
     vnav_target_kind = 0;
+    // Reached on the way down to a lower level, the aircraft is on the path to the target
+    // here: it is flown at the profile's gradient, not aimed at the turn before the fix.
+    if (above_level && !behind && vnav_wpt_index < route_end_index() && has_alt_constraint(vnav_wpt_index)) {
+      tod_path_fix_lat = r.lat;
+      tod_path_fix_lon = r.lon;
+      tod_path_set = 1;
+    }
   }
   if (vnav_on == 1) {
     // The descent's altitude, never below its floor, goes to the autopilot once, from this

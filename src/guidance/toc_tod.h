@@ -15,6 +15,11 @@ extern double toc_route_pos;        // NM from record 0 along the route to the T
 // NM from record 0 along the route to the aircraft's place on the active leg.
 double present_route_pos();
 extern double tod_lat, tod_lon;     // TOD point
+// Degrees, the fix of the descent's first target where the TOD was reached above a lower
+// level entered in cruise: the descent flies the path from the aircraft down to it at the
+// profile's gradient until it lies abeam; tod_path_set 0 otherwise.
+extern double tod_path_fix_lat, tod_path_fix_lon;
+extern int32_t tod_path_set;
 extern double descent_rate;         // ft/min
 // Feet a NM of the descent path (descent_rate at DescentTas); 0 without them.
 double descent_ft_per_nm();

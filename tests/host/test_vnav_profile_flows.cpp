@@ -15,6 +15,7 @@
 #include "platform/gfx/gfx_recording.h"
 #include "platform/host/sim_token_ids.h"
 #include "tests/host/flight_fixture.h"
+#include "tests/host/mission_cdu_keypad.h"
 
 namespace {
 
@@ -25,16 +26,17 @@ using simhost::TrackRow;
 
 constexpr double kFourtLat = 45.87, kFourtLon = -122.87, kFourtAlt = 11000.0;
 
+// The Smiths PERF INIT page: CRZ ALT `alt`, EXEC.
+std::string perf_init_cruise(const char* alt) {
+  return std::string("click SMITHS_FMS 0\nrun 2f\ntype SMITHS_FMS ") + alt +
+         "\nclick SMITHS_FMS 14\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
+}
+
 // The database route with its discontinuity closed, 14,000 ft on PERF INIT, flown from the
 // gate: `cruise` is flown after the take-off.
 std::vector<std::string> route_at_14000(const char* cruise) {
-  return {"gate_16l.txt",
-          "procedures_route.txt",
-          "close_disco.txt",
-          "exec.txt",
-          "click SMITHS_FMS 0\nrun 2f\ntype SMITHS_FMS 14000\nclick SMITHS_FMS 14\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
-          "takeoff.txt",
-          cruise};
+  return {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", perf_init_cruise("14000"),
+          "takeoff.txt",  cruise};
 }
 
 // Where the path descent began after simulated time `t`: the row before the first one
@@ -100,18 +102,22 @@ std::string vnav_data_cruise(const char* alt) {
 // lower one is descended to; every V/S sent until the descent has the sign of the change. The
 // descent starts where the path down to its constraint (or the route's end) meets the altitude
 // flown, not at once nor with a steep catch-up after it, no altitude below 1,000 ft above the
-// ground is sent, and the constraints are met abeam.
+// ground is sent, and the constraints are met abeam. Down from a lower level, up to the fix
+// the path ends at the descent is flown no steeper than the profile's gradient at the
+// ground speed: a catch-up to the turn before the fix flew -2,200 ft/min on a path of 1,750.
 TEST(VnavProfileFlows, ARaisedCruiseLevelIsClimbedToBeforeTheDescent) {
   const std::string raise_16000 =
       "click SMITHS_FMS 3\nrun 2f\ntype SMITHS_FMS 16000\nclick SMITHS_FMS 13\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
-  const std::vector<std::string> gnsxls = {"gate_16l.txt", "set frame_rate 18\nrun 2s", "gnsxls_route.txt",
-                                           "set frame_rate 4", "takeoff.txt"};
-  const std::vector<std::string> mcu = {"gate_16l.txt", "click MCU 2\nrun 2f\nclick MCU 17\nrun 3f", "takeoff.txt",
-                                        "run 600s"};
   auto then = [](std::vector<std::string> parts, const char* more) {
     parts.push_back(more);
     return parts;
   };
+  const std::vector<std::string> gnsxls = {"gate_16l.txt", "set frame_rate 18\nrun 2s", "gnsxls_route.txt",
+                                           "set frame_rate 4", "takeoff.txt"};
+  const std::vector<std::string> mcu_route = {"gate_16l.txt", "click MCU 2\nrun 2f\nclick MCU 17\nrun 3f",
+                                              "takeoff.txt"};
+  const std::vector<std::string> mcu = then(mcu_route, "run 600s");
+  const std::vector<std::string> mission = {"gate_16l.txt", "run 2s\ncdu PLANS\ncdu L1", "takeoff.txt", "run 830s"};
   const std::vector<Fix> to_fourt = {{kFourtLat, kFourtLon}};
   const std::vector<Fix> to_kpdx = {{45.8149, -122.5305}, {flight::kKpdxLat, flight::kKpdxLon}};
   const std::vector<Constraint> arrival = {
@@ -140,20 +146,31 @@ TEST(VnavProfileFlows, ARaisedCruiseLevelIsClimbedToBeforeTheDescent) {
        arrival},
       {"GNS-XLS, 13,000 ft entered at 18,500 ft near the TOD", "gnsxls_panel.cfg", then(gnsxls, "run 850s"),
        vnav_data_cruise("13000"), "run 12m", 13000, 0, false, to_fourt, kFourtAlt, arrival},
+      {"PERF INIT CRZ ALT 12,000 3 NM before the descent", "panel.cfg", route_at_14000("run 1108s"),
+       perf_init_cruise("12000"), "run 470s", 12000, 0, false, to_fourt, kFourtAlt, arrival},
+      {"mission CDU, PERF CRZ ALT 12,000 at 17,000 ft near the TOD, to KPDX", "c17_panel.cfg", mission,
+       "cdu PERF\ncdu type 12000\ncdu R1\ncdu EXEC", "run 15m", 12000, 0, false, to_kpdx, 31, {}},
       {"MCU ALT 12,000 at 17,000 ft, DUBYA active, to KPDX", "mcu_panel.cfg", mcu, mcu_alt(-5), "run 15m", 12000, 0,
        true, to_kpdx, 31, {}},
+      {"MCU ALT 12,000 at 17,000 ft near the TOD, to KPDX", "mcu_panel.cfg", then(mcu_route, "run 853s"), mcu_alt(-5),
+       "run 15m", 12000, 0, false, to_kpdx, 31, {}},
       {"MCU ALT 19,000 at 17,000 ft, DUBYA active, to KPDX", "mcu_panel.cfg", mcu, mcu_alt(2), "run 15m", 19000,
        18950, true, to_kpdx, 31, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Flight f(c.panel);
-    ASSERT_TRUE(f.fly(c.flight)) << f.error;
+    // The mission CDU is flown on its test keypad, in its own aircraft.
+    const bool keypad = std::string(c.panel) == "c17_panel.cfg";
+    Flight f = keypad ? Flight(c.panel, nullptr, c17_cdu_harness_linkage(), "Airlifter") : Flight(c.panel);
+    auto fly = [&](const std::vector<std::string>& parts) {
+      return keypad ? flight::fly_with_mission_cdu(f, parts) : f.fly(parts);
+    };
+    ASSERT_TRUE(fly(c.flight)) << f.error;
     const double changed_at = f.rows().back().t, changed_alt = f.rows().back().alt_ft;
-    ASSERT_TRUE(f.fly({c.change})) << f.error;
+    ASSERT_TRUE(fly({c.change})) << f.error;
     // The profile's descent gradient as the new level was taken.
     const double feet_per_nm = descent_rate / (DescentTas / 60.0);
-    ASSERT_TRUE(f.fly({c.then})) << f.error;
+    ASSERT_TRUE(fly({c.then})) << f.error;
     const std::vector<TrackRow>& rows = f.rows();
     const TrackRow* top = descent_start(rows, changed_at);
     ASSERT_NE(top, nullptr);
@@ -185,6 +202,18 @@ TEST(VnavProfileFlows, ARaisedCruiseLevelIsClimbedToBeforeTheDescent) {
     const double on_path = (top->alt_ft - c.path_alt) / feet_per_nm;
     EXPECT_NEAR(along(top->lat, top->lon, c.path) - on_path, 0.5, 1.5)
         << "descent from " << top->alt_ft << " ft at " << feet_per_nm << " ft/NM, t " << top->t;
+    if (c.level < changed_alt) {
+      constexpr double kMarginFpm = 300.0;
+      double worst = -1e9;  // ft/min steeper than the path, the steepest
+      for (std::size_t i = 1; i < rows.size(); ++i) {
+        const TrackRow &a = rows[i - 1], &b = rows[i];
+        if (b.t <= changed_at) continue;
+        if (nm(b.lat, b.lon, c.path[0].lat, c.path[0].lon) > nm(a.lat, a.lon, c.path[0].lat, c.path[0].lon)) break;
+        const double path_fpm = feet_per_nm * nm(a.lat, a.lon, b.lat, b.lon) / (b.t - a.t) * 60.0;
+        worst = std::max(worst, -b.vs_fpm - path_fpm);
+      }
+      EXPECT_LT(worst, kMarginFpm) << "ft/min steeper than the path";
+    }
     for (const Constraint& k : c.constraints) EXPECT_NEAR(abeam_altitude(rows, k.ident), k.alt, 300.0) << k.ident;
   }
 }
