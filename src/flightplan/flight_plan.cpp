@@ -95,6 +95,10 @@ bool fpl_procedure_segment(const char* segment) {
   return false;
 }
 
+bool fpl_approach_segment(const char* segment) {
+  return std::strcmp(segment, "APCH") == 0 || std::strcmp(segment, "APPR") == 0;
+}
+
 bool fpl_has_constraint(const FlightPlanWpt& rec) {
   if (rec.constraint_flag == 1) return true;
   return rec.predicted == 0 && fpl_procedure_segment(rec.segment) &&

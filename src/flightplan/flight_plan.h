@@ -180,6 +180,8 @@ bool fpl_route_break(const FlightPlanWpt& rec);
 bool fpl_placed(const FlightPlanWpt& rec);
 // "SID", "STAR", "SIDSTAR", "APCH" or "APPR": a record of a procedure.
 bool fpl_procedure_segment(const char* segment);
+// "APCH" or "APPR", one segment under two names: a record of the approach.
+bool fpl_approach_segment(const char* segment);
 // A constraint the FMS has to meet: one the pilot entered (constraint flag 1) or an
 // altitude or speed a procedure leg publishes. The FMS's own predictions are none.
 bool fpl_has_constraint(const FlightPlanWpt& rec);

@@ -133,7 +133,7 @@ void fpl_set_destination_mod(const FlightPlanWpt& dest) {
     int from = fpl_edit_last;
     for (int i = fpl_edit_last - 1; i >= 1 && i > kept; --i) {
       const char* seg = fpl_edit[i].segment;
-      if (std::strcmp(seg, "STAR") != 0 && std::strcmp(seg, "APCH") != 0 && std::strcmp(seg, "APPR") != 0) break;
+      if (std::strcmp(seg, "STAR") != 0 && !fpl_approach_segment(seg)) break;
       from = i;
     }
     // They leave one route break, none where the route already breaks before them.

@@ -386,7 +386,7 @@ void lnav_steering() {
   int i = fpl_active_index;
   bool steerable = active_record(i) && !is_disco(i);
   // An approach's legs are joined within a few miles: established by the final approach fix.
-  if (steerable && std::strcmp(fpl_active[i].segment, "APCH") == 0) look = 1.5;
+  if (steerable && fpl_approach_segment(fpl_active[i].segment)) look = 1.5;
   // A direct-to is flown from its origin to the fix, as drawn, until the fix is passed:
   // the look-ahead point lies on that great circle like on any other leg.
   lnav_heading_cmd = bearing_to_active_wpt;

@@ -207,14 +207,10 @@ bool missed_approach_flown() {
 // missed approach has not begun.
 bool on_approach_before_runway() {
   int a = fpl_active_index;
-  return active_record(a) && std::strcmp(fpl_active[a].segment, "APCH") == 0 && !missed_approach_flown() &&
+  return active_record(a) && fpl_approach_segment(fpl_active[a].segment) && !missed_approach_flown() &&
          a <= route_end_index();
 }
 
-// A record of the approach ("APPR" is read as "APCH").
-bool approach_record(const FlightPlanWpt& r) {
-  return std::strcmp(r.segment, "APCH") == 0 || std::strcmp(r.segment, "APPR") == 0;
-}
 
 // The record the route ends at when it is a runway or an airport, the missed approach not
 // begun; -1 otherwise.
@@ -228,7 +224,7 @@ int field_end_index() {
 // The approach's final approach fix before the runway record `end`; -1 none.
 int final_approach_fix(int end) {
   for (int i = end - 1; active_record(i) && i >= 1; --i)
-    if (approach_record(fpl_active[i]) && std::strcmp(fpl_active[i].role, "FAF") == 0) return i;
+    if (fpl_approach_segment(fpl_active[i].segment) && std::strcmp(fpl_active[i].role, "FAF") == 0) return i;
   return -1;
 }
 
@@ -244,7 +240,7 @@ bool on_final(int end) {
   for (int i = a; i > faf; --i) {
     const FlightPlanWpt& r = fpl_active[i];
     const bool origin = i == a - 1 && dto_active == 1;  // the direct-to's own record
-    if (fpl_route_break(r) || (!approach_record(r) && !origin) || std::strcmp(r.role, "IAF") == 0) return false;
+    if (fpl_route_break(r) || (!fpl_approach_segment(r.segment) && !origin) || std::strcmp(r.role, "IAF") == 0) return false;
   }
   return true;
 }

@@ -40,10 +40,6 @@ int32_t reach_fix_index = -1;
 
 namespace {
 
-bool is_proc_segment(const char* seg) {
-  return std::strcmp(seg, "SID") == 0 || std::strcmp(seg, "STAR") == 0 || std::strcmp(seg, "SIDSTAR") == 0 ||
-         std::strcmp(seg, "APCH") == 0;
-}
 
 bool is_disco(int index) { return active_record(index) && std::strcmp(fpl_active[index].ident, FPL_DISCO_IDENT) == 0; }
 
@@ -352,7 +348,7 @@ void change_distance_step() {
   if (WptChgSecs > 0.0) WptChgDist = ground_speed / 3600.0 * WptChgSecs;
   if (WptProcChgSecs > 0.0) WptProcChgDist = ground_speed / 3600.0 * WptProcChgSecs;
   const FlightPlanWpt& r = fpl_active[i];
-  if (is_proc_segment(r.segment)) wpt_change_dist = WptProcChgDist;
+  if (fpl_procedure_segment(r.segment)) wpt_change_dist = WptProcChgDist;
   else if (r.flyover == 1) wpt_change_dist = FlyoverWptChgDist;
   else wpt_change_dist = WptChgDist;
   if (AdjustTurnDistforAngle == 1 && dist_to_active_wpt < 15.0 && r.flyover != 1 && i < route_end_index() &&

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <regex>
+#include <tuple>
 
 #include "flightplan/fpl_ops.h"
 #include "flightplan/plan_files.h"
@@ -114,6 +115,31 @@ TEST_F(GnsxlsTest, DeletingAProcedureLegClearsThatProcedureOnly) {
   EXPECT_STREQ(fpl_edit[3].segment, "");      // STAR
   EXPECT_EQ(fpl_edit_last, 3);
   EXPECT_STREQ(fpl_edit[4].ident, "******");
+}
+
+// The approach's records come under either name ("APCH" as the procedure pages put them
+// in, "APPR" as some stored plans have them): each is drawn as an approach leg, and
+// deleting one ends the marks of all.
+TEST_F(GnsxlsTest, AnApproachUnderEitherNameIsDrawnAndEndedAsOne) {
+  start_unit();
+  open_next_fpl();
+  for (const char* f : {"KSEA", "CARRO", "OLM", "DUBYA", "BTG"}) add_fix(f);
+  fpl_set_text(fpl_edit[2].segment, "APCH");
+  fpl_set_text(fpl_edit[2].role, "IAF");
+  fpl_set_text(fpl_edit[3].segment, "APPR");
+  fpl_set_text(fpl_edit[3].role, "FAF");
+  frames(1);
+  for (auto [y, ident, role] : {std::tuple{120.0, "OLM", "IAF"}, {160.0, "DUBYA", "FAF"}}) {
+    EXPECT_EQ(at(30, y), role) << ident;
+    EXPECT_EQ(at(116, y), ident) << ident;  // set in as a procedure's leg
+  }
+  press("L2");
+  press("L2");  // row 2, OLM
+  click("CLR");
+  frames(1);
+  press("ENTER");
+  EXPECT_STREQ(fpl_edit[2].ident, "DUBYA");
+  EXPECT_STREQ(fpl_edit[2].segment, "");
 }
 
 // A leg inserted into or deleted from the arrival ends the procedure's marks, but the

@@ -129,7 +129,7 @@ void draw_active_fpl_view(GnsPage& p) {
       draw_open_plan_row(p, x, y);
       continue;
     }
-    if (i >= 1 && is(rec.segment, "APPR") && !from_row && !(to_row && lnav_on == 1))
+    if (i >= 1 && fpl_approach_segment(rec.segment) && !from_row && !(to_row && lnav_on == 1))
       gns_text(p, 30, y, p.white, rec.role);
     gns_text(p, x, y, from_row ? p.yellow : to_row ? p.magenta : p.green, rec.ident);
     if (i >= 1 && rec.flyover == 1) gns_text(p, 240, y, p.magenta, "F");

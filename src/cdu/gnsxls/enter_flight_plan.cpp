@@ -70,7 +70,10 @@ void strip_procedure_marks(const ShownPlan& p, int k) {
     replace("STAR", "");
     replace("SIDSTAR", "SID");
   }
-  if (is(seg, "APPR")) replace("APPR", "");
+  if (fpl_approach_segment(seg)) {
+    replace("APPR", "");
+    replace("APCH", "");
+  }
 }
 
 void set_active_wpt_position() {

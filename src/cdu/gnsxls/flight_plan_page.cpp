@@ -51,7 +51,7 @@ bool plan_row_key_pending(int k) {
 
 double plan_row_x(const FlightPlanWpt& rec) {
   const char* s = rec.segment;
-  return is(s, "SID") || is(s, "SIDSTAR") || is(s, "STAR") || is(s, "APPR") ? 116.0 : 96.0;
+  return is(s, "SID") || is(s, "SIDSTAR") || is(s, "STAR") || fpl_approach_segment(s) ? 116.0 : 96.0;
 }
 
 void draw_open_plan_row(const GnsPage& p, double x, double y) {
@@ -300,7 +300,7 @@ void draw_opened_plan(GnsPage& p) {
       scratchpad_add_key("", 1);
     }
     if (selected) fpl_edit_index = i;
-    if (is(rec.segment, "APPR")) gns_text(p, 30, y, p.white, rec.role);
+    if (fpl_approach_segment(rec.segment)) gns_text(p, 30, y, p.white, rec.role);
     if (gnsxls_prompt_open == 1 && selected) draw_open_plan_row(p, x, y);
     else gns_text(p, x, y, p.green, rec.ident);
     if (k == 0 && last >= 1) {
