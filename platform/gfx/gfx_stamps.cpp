@@ -289,19 +289,19 @@ bool blend_in_place(GfxGraphics* g, uint32_t argb, const GfxKeptMask& mask, int3
   return true;
 }
 
-// Strokes the shape at its exact place (met for the first time, not kept), through the
-// clip's coverage across a clip edge; false when cairo is to stroke it.
-bool stroke_once(GfxGraphics* g, const GfxPen* pen, double ox, double oy, const GfxStampShape& shape) {
-  const double off = gfx_pixel_offset_half(g) ? 0.0 : 0.5;
-  const GfxPointF d = gfx_apply(g->m, ox, oy);
-  if (!add_shape_coverage({g->m.m11, g->m.m12, g->m.m21, g->m.m22, d.x + off, d.y + off}, pen, shape)) return false;
-  GfxCoverage c;
-  if (!gfx_coverage_fill(0, 0, g->image->width, g->image->height, c)) return true;
-  GfxCover cover = gfx_clip_cover(g, c.x, c.y, c.x + c.width, c.y + c.height);
+// Blends the colour through the stamp whose origin lies at device pixel (fx, fy), through
+// the clip's coverage across a clip edge; false when cairo is to stroke the shape.
+bool blend_stamp(GfxGraphics* g, uint32_t argb, const GfxKeptMask& s, double fx, double fy) {
+  if (!s.inks) return true;
+  if (!s.bits) return false;
+  GfxCover cover = gfx_clip_cover(g, fx + s.x, fy + s.y, fx + s.x + s.width, fy + s.y + s.height);
   if (cover == GfxCover::NONE) return true;
+  // Blended straight into the pixels (cairo would cut a mask by a clip of unaligned boxes
+  // along their shared edges, and costs more); across a clip edge, through the clip's
+  // coverage.
   GfxClipCoverage clip{nullptr, 0, 0};
   if (cover == GfxCover::PART && !(clip = raster_clip_coverage(g, false)).image) return false;
-  return raster_blend_coverage(g, pen->argb, c, clip.image ? &clip : nullptr);
+  return raster_blend_mask(g, argb, s, int32_t(fx) + s.x, int32_t(fy) + s.y, clip.image ? &clip : nullptr);
 }
 
 }  // namespace
@@ -332,28 +332,23 @@ bool raster_stamp_stroke(GfxGraphics* g, const GfxPen* pen, double ox, double oy
 
   // A shape is kept on its second draw, or its first in a still scene: one drawn once (a
   // compass tick under a turning heading, a symbol whose corners moved by a pixel) costs no
-  // mask.
+  // mask. Drawn once, it is the mask it would be kept as, let go after: a shape inks the
+  // same pixels whether or not this thread kept it (each band's thread keeps its own).
   const GfxKeptMask* kept = cache.stamps.find(k, g);
   if (!kept) {
     // A shape not kept that the clip hides wholly (a symbol off the map's arc) is neither
     // stroked nor remembered.
     const double r = shape_reach + gfx_stroke_reach(g, pen, shape.kind == GfxStampShape::POLYLINE && shape.n > 1);
     if (gfx_clip_cover(g, d.x - r, d.y - r, d.x + r, d.y + r) == GfxCover::NONE) return true;
-    if (!cache.stamps.met_before(k, g)) return own_coverage(pen, k.antialias) && stroke_once(g, pen, ox, oy, shape);
+    if (!cache.stamps.met_before(k, g)) {
+      GfxKeptMask once = make_stamp(k, pen);
+      const bool drawn = blend_stamp(g, pen->argb, once, fx, fy);
+      raster_release_mask(once);
+      return drawn;
+    }
     kept = cache.stamps.add(k, make_stamp(k, pen), g);
   }
-  const GfxKeptMask& s = *kept;
-  if (!s.inks) return true;
-  if (!s.bits) return false;
-  GfxCover cover = gfx_clip_cover(g, fx + s.x, fy + s.y, fx + s.x + s.width, fy + s.y + s.height);
-  if (cover == GfxCover::NONE) return true;
-  // Blended straight into the pixels (cairo would cut a mask by a clip of unaligned boxes
-  // along their shared edges, and costs more); across a clip edge, through the clip's
-  // coverage.
-  GfxClipCoverage clip{nullptr, 0, 0};
-  if (cover == GfxCover::PART && !(clip = raster_clip_coverage(g, false)).image) return false;
-  return raster_blend_mask(g, pen->argb, s, int32_t(fx) + s.x, int32_t(fy) + s.y,
-                           clip.image ? &clip : nullptr);
+  return blend_stamp(g, pen->argb, *kept, fx, fy);
 }
 
 namespace {

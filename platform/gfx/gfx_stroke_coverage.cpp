@@ -142,16 +142,19 @@ void outer_join(const Face& in, const Face& out, bool clockwise) {
   std::vector<Fixed>& outer = clockwise ? ws.cw : ws.ccw;
   const double in_dot_out = in.ux * out.ux + in.uy * out.uy;
   if (2 <= MITER_LIMIT * MITER_LIMIT * (1 + in_dot_out)) {
-    const double x1 = from_fixed(inpt.x), y1 = from_fixed(inpt.y), dx1 = in.ux, dy1 = in.uy;
-    const double x2 = from_fixed(outpt.x), y2 = from_fixed(outpt.y), dx2 = out.ux, dy2 = out.uy;
+    // Found from the joint (exact differences of fixed points), so that a figure moved by
+    // whole pixels, as into a band's rows, gets the same miter: from the image's origin,
+    // the rounding of nearly opposite faces (a polyline turning back) tipped it either way.
+    const Fixed at = in.point;
+    const double x1 = from_fixed(inpt.x - at.x), y1 = from_fixed(inpt.y - at.y), dx1 = in.ux, dy1 = in.uy;
+    const double x2 = from_fixed(outpt.x - at.x), y2 = from_fixed(outpt.y - at.y), dx2 = out.ux, dy2 = out.uy;
     const double my = ((x2 - x1) * dy1 * dy2 - y2 * dx2 * dy1 + y1 * dx1 * dy2) / (dx1 * dy2 - dx2 * dy1);
     const double mx = std::fabs(dy1) >= std::fabs(dy2) ? (my - y1) * dx1 / dy1 + x1 : (my - y2) * dx2 / dy2 + x2;
-    const double ix = from_fixed(in.point.x), iy = from_fixed(in.point.y);
     // Nearly parallel faces can put the point outside them: then a bevel (as for a point
     // beyond the range of the fixed point).
-    if (sign_of_cross(x1 - ix, y1 - iy, mx - ix, my - iy) != sign_of_cross(x2 - ix, y2 - iy, mx - ix, my - iy) &&
-        std::fabs(mx) < FIXED_RANGE && std::fabs(my) < FIXED_RANGE) {
-      outer.back() = {to_fixed(mx), to_fixed(my)};
+    if (sign_of_cross(x1, y1, mx, my) != sign_of_cross(x2, y2, mx, my) &&
+        std::fabs(mx + from_fixed(at.x)) < FIXED_RANGE && std::fabs(my + from_fixed(at.y)) < FIXED_RANGE) {
+      outer.back() = {at.x + to_fixed(mx), at.y + to_fixed(my)};
       return;
     }
   }

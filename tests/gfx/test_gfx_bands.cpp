@@ -1,6 +1,6 @@
 // A tall image drawn a band of rows per thread holds the pixels it holds drawn whole: shapes
 // across the bands' edges, texts upright and turned, clips, fills, a box over whole bands
-// under a clip's edge, a second graphics
+// under a clip's edge, a map's symbols met again in another band, a second graphics
 // drawing between two of the first's drawings, a shorter image in fewer bands than there are
 // threads, frame after frame. Without threads asked for, none draws.
 #include <gtest/gtest.h>
@@ -100,13 +100,51 @@ void ground(GfxGraphics* g) {
   gfx_brush_delete(brown);
 }
 
+// A map's symbols: the same small rings, triangles and dashed rings at places off the
+// pixels' grid, upright and turned, smoothed and not, down the image through every band.
+// Drawn whole, one thread has met each again further down where a band's thread meets it
+// for the first time.
+void symbols(GfxGraphics* g, int frame) {
+  gfx_clear(g, 0xFF000000);
+  GfxPen* white = gfx_pen_create(g, 0xFFFFFFFF, 1);
+  GfxPen* dashed = gfx_pen_create(g, 0xFF00E0E0, 2);
+  gfx_pen_set_dash(g, dashed, GFX_DASH_DASH);
+  const GfxPoint triangle[] = {{0, -6}, {5, 4}, {-5, 4}, {0, -6}};
+  for (int i = 0; i < 12; ++i) {
+    gfx_reset_transform(g);
+    gfx_translate(g, 40.37 + 13 * (i % 3), 15.61 + 31.25 * i, GFX_PREPEND);
+    if (i % 2) gfx_rotate(g, 30 + 2.5 * frame, GFX_PREPEND);
+    gfx_set_smoothing(g, (i / 2) % 2 ? GFX_SMOOTHING_NONE : GFX_SMOOTHING_HIGH_QUALITY);
+    gfx_draw_ellipse(g, white, -7, -7, 14, 14);
+    gfx_draw_lines(g, white, triangle, 4);
+    gfx_translate(g, 120, 0, GFX_PREPEND);
+    gfx_draw_ellipse(g, dashed, -10, -10, 20, 20);
+    gfx_draw_line(g, dashed, -12, 0, 12, 0);
+  }
+  // An outline too long to keep as a symbol, its tail turning sharply back on itself, in
+  // each band: its miters as drawn whole.
+  gfx_set_smoothing(g, GFX_SMOOTHING_HIGH_QUALITY);
+  const GfxPoint outline[] = {{0, -12}, {2, -8},  {2, -3},  {12, 3},  {12, 5},  {5, 3},   {2, 3},   {2, -3},
+                              {2, 13},  {2, 13},  {5, 16},  {5, 18},  {1, 16},  {2, 13},  {1, 16},  {0, 17},
+                              {-1, 16}, {-2, 13}, {-1, 16}, {-5, 18}, {-5, 16}, {-2, 13}, {-2, -3}, {-2, 3},
+                              {-5, 3},  {-12, 5}, {-12, 3}, {-2, -3}, {-2, -8}, {0, -12}};
+  for (int i = 0; i < 3; ++i) {
+    gfx_reset_transform(g);
+    gfx_translate(g, 199.5 + 0.37 * frame, 67.5 + 130 * i, GFX_PREPEND);
+    gfx_scale(g, 1.5, 1.5, GFX_PREPEND);
+    gfx_draw_lines(g, white, outline, 30);
+  }
+  gfx_pen_delete(dashed);
+  gfx_pen_delete(white);
+}
+
 struct Image {
   explicit Image(int h = H) : px(size_t(W) * size_t(h), 0), image{px.data(), W, h, W * 4, nullptr} {}
   std::vector<uint32_t> px;
   GaugeImage image;
 };
 
-enum class Scene { SHAPES, CROSSED, GROUND };
+enum class Scene { SHAPES, CROSSED, GROUND, SYMBOLS };
 
 // The pixels of three frames of the scene, drawn with `threads` threads drawing bands; when
 // CROSSED, a second graphics on the image fills a strip of it between two of the first's
@@ -134,6 +172,8 @@ std::vector<std::vector<uint32_t>> frames(int32_t threads, Scene scene) {
       gfx_pen_delete(pen);
     } else if (scene == Scene::GROUND) {
       ground(g);
+    } else if (scene == Scene::SYMBOLS) {
+      symbols(g, frame);
     } else {
       shapes(g, frame);
     }
@@ -152,7 +192,8 @@ std::vector<std::vector<uint32_t>> frames(int32_t threads, Scene scene) {
 TEST(GfxBands, BandsHoldThePixelsOfTheImageDrawnWhole) {
   const std::pair<Scene, const char*> scenes[] = {{Scene::SHAPES, "shapes, texts and clips"},
                                                   {Scene::CROSSED, "a second graphics between drawings"},
-                                                  {Scene::GROUND, "a box over whole bands under a clip's edge"}};
+                                                  {Scene::GROUND, "a box over whole bands under a clip's edge"},
+                                                  {Scene::SYMBOLS, "symbols met again in another band"}};
   for (const auto& [scene, what] : scenes) {
     SCOPED_TRACE(what);
     const std::vector<std::vector<uint32_t>> whole = frames(0, scene);
