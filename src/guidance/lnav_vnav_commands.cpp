@@ -504,6 +504,16 @@ bool within_descent_speed_limit() {
   return indicated_altitude < DescAltRest + std::clamp(rate / 60.0 * slowing_s, 0.0, 10000.0);
 }
 
+// The steepest descent, ft/min, that goes below the descent speed limit's altitude no sooner
+// than the speed has come down to the limit (held level at that altitude faster than the
+// limit, the descent begun from there passed it at the speed held); -1 where none binds.
+double speed_limit_descent_fpm() {
+  constexpr double kOverKt = 2.0, kBelowFt = 50.0;
+  if (!(DescSpdRest > 0.0) || !(indicated_airspeed > DescSpdRest + kOverKt)) return -1.0;
+  const double slowing_min = (indicated_airspeed - DescSpdRest - kOverKt) / kDescentSlowingKtPerS / 60.0;
+  return std::max(indicated_altitude - (DescAltRest - kBelowFt), 0.0) / slowing_min;
+}
+
 double descent_speed_below_restriction(double speed) {
   if (within_descent_speed_limit() && speed > DescSpdRest) return DescSpdRest;
   return speed;
@@ -740,6 +750,7 @@ void vnav_vs_update() {
     if (v > MaxVnavDescRate) v = static_cast<int32_t>(MaxVnavDescRate);
     if (v < MinVnavDescRate) v = static_cast<int32_t>(MinVnavDescRate);
     if (indicated_airspeed < MinVnavIas) v = 0;
+    if (double limit = speed_limit_descent_fpm(); limit >= 0.0 && v > limit) v = hundreds(limit);
     vnav_vs_cmd = -v;
     // A rate wavering by one step of 100 ft/min is not sent back and forth.
     if (vnav_vs_sent == -999 || std::abs(vnav_vs_cmd - vnav_vs_sent) >= 200 || (vnav_vs_cmd < 0) != (vnav_vs_sent < 0)) {

@@ -56,11 +56,12 @@ double least_vnav_ias(const std::vector<TrackRow>& rows) {
   return least;
 }
 
-// The highest IAS flown where a descent passes the limit altitude; 0 when none does.
+// The highest IAS flown where a descent passes the limit altitude (from 50 to 1,000 ft below
+// it, the autopilot's spare kept); 0 when none does.
 double ias_descending_through_limit(const std::vector<TrackRow>& rows) {
   double ias = 0.0;
-  for (std::size_t i = 1; i < rows.size(); ++i)
-    if (rows[i - 1].alt_ft >= kLimitAlt && rows[i].alt_ft < kLimitAlt) ias = std::max(ias, rows[i - 1].ias_kt);
+  for (const TrackRow& r : rows)
+    if (r.vs_fpm < 0.0 && r.alt_ft < kLimitAlt - 50.0 && r.alt_ft > kLimitAlt - 1000.0) ias = std::max(ias, r.ias_kt);
   return ias;
 }
 
@@ -107,9 +108,12 @@ const std::string kNewDestinationKttd =
 const std::string kArrivalR28lBtg =
     "click SMITHS_FMS 7\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\nrun 2f\nclick SMITHS_FMS 16\n"
     "run 2f\nclick SMITHS_FMS 68\nrun 2f";
-// LEGS: BTG typed, DIR INTC, DIRECT TO (L6), EXEC.
-const std::string kDirIntcBtg =
-    "type SMITHS_FMS BTG\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
+// LEGS: `fix` typed, DIR INTC, DIRECT TO (L6), EXEC.
+std::string smiths_dir_intc(const char* fix) {
+  return std::string("type SMITHS_FMS ") + fix +
+         "\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
+}
+const std::string kDirIntcBtg = smiths_dir_intc("BTG");
 // `script` with `more` after it.
 std::vector<std::string> then(std::vector<std::string> script, const std::vector<std::string>& more) {
   script.insert(script.end(), more.begin(), more.end());
@@ -227,6 +231,12 @@ TEST(VnavFlows, ConstraintsAreMetAbeamTheirFixes) {
        {"gate_16l.txt", "company_route.txt", "click SMITHS_FMS 0\nrun 2f\ntype SMITHS_FMS 17000\nclick SMITHS_FMS 14",
         "run 2f\nclick SMITHS_FMS 68\nrun 2f", "takeoff.txt", "run 8m"},
        {{"CARRO", 10000}}},
+      // HELNS put before CARRO and flown first: back north at CARRO's 10,000 ft in the descent
+      // at its speed, the descent past CARRO slows to the limit before it goes below 10,000.
+      {"the company route at 17,000 ft, DIR INTC HELNS in the climb",
+       "panel.cfg",
+       company({"run 297s", smiths_dir_intc("HELNS"), "run 2090s"}),
+       {{"CARRO", 10000, 0, 300, true}}},
       {"MCU, ALKIS reached in the turn from the runway",
        "mcu_panel.cfg",
        {"gate_16l.txt", "click MCU 2\nrun 2f\nclick MCU 17\nrun 3f", "takeoff.txt", "run 3m"},
