@@ -60,7 +60,7 @@ inline std::string cdu(const std::vector<std::string>& keys) {
 //   direct end
 // stand for it, PHASE written in as for a LEGS entry. The flight presses the unit's keys (direct_keys) for the first fix, from FIX
 // on along the plan flown, whose altitudes the aircraft can still make (see
-// kSteepestFtPerNm); for FIX itself where it is not on the plan; for none (their waits
+// steepest_from); for FIX itself where it is not on the plan; for none (their waits
 // kept) where no fix will do. No pilot goes direct to a fix 4 NM ahead 5,000 ft below, or
 // to one above the aircraft in the descent.
 inline std::string direct_block(const std::string& fix) { return "direct @ " + fix + "\ndirect end"; }
@@ -130,8 +130,21 @@ struct Agreeing {
 // before it is one no pilot asks for.
 constexpr double kSteepestFtPerNm = 600.0;
 
+// The altitude from which that descent comes down to `ft` in `nm`: above the speed limit's
+// 10,000 ft the descent speed, 280 kt, is more than 300 kt over the ground (its true airspeed
+// 2 % more a thousand feet), and the same rate comes down less a NM, about 410 ft at FL280.
+inline double steepest_from(double ft, double nm) {
+  constexpr double kStepNm = 0.5, kRateFpm = 3000.0, kLimitFt = 10000.0, kDescentIas = 280.0;
+  for (double left = nm; left > 0.0; left -= kStepNm) {
+    const double tas = kDescentIas * (1.0 + 0.02 * ft / 1000.0);
+    const double per_nm = ft < kLimitFt ? kSteepestFtPerNm : std::min(kSteepestFtPerNm, kRateFpm * 60.0 / tas);
+    ft += per_nm * std::min(kStepNm, left);
+  }
+  return ft;
+}
+
 // The highest altitude at (lat, lon) from which flying `plan` from record `first` on, at
-// kSteepestFtPerNm, meets every altitude constraint on the way and the runway or airport
+// the steepest descent, meets every altitude constraint on the way and the runway or airport
 // ending it; 1e9 where nothing binds.
 inline double steepest_ceiling(const std::vector<flight::PlanFix>& plan, int first, double lat, double lon) {
   using flight::rules_detail::altitude_kind;
@@ -142,7 +155,7 @@ inline double steepest_ceiling(const std::vector<flight::PlanFix>& plan, int fir
     nm += flight::rules_detail::nm_between(lat, lon, f.lat, f.lon);
     lat = f.lat, lon = f.lon;
     const bool end = f.type == "RWY" || f.type == "APT";
-    if (end || altitude_kind(f) != 0) hi = std::min(hi, std::max(f.alt, 0.0) + kSteepestFtPerNm * nm);
+    if (end || altitude_kind(f) != 0) hi = std::min(hi, steepest_from(std::max(f.alt, 0.0), nm));
     if (end) break;
   }
   return hi;
@@ -173,7 +186,7 @@ inline Agreeing agreeing_altitudes(const std::vector<flight::PlanFix>& plan, int
 // The record a direct-to record `at` of `plan` is flown to, the aircraft at (lat, lon) and
 // `aircraft_ft` in `phase`: the first from `at` on, up to the runway, that asks no climb
 // after the climb (no constraint from it on above the aircraft by more than 300 ft) and
-// whose altitudes can be made at kSteepestFtPerNm; -1 none. `why` gets each record passed
+// whose altitudes can be made at the steepest descent; -1 none. `why` gets each record passed
 // over and why. `later` false: the fix at `at` or none (the GNS-XLS's DIRECT page takes the
 // fix picked, the pilot leaves it unentered).
 inline int direct_choice(const std::vector<flight::PlanFix>& plan, int at, int phase, double aircraft_ft, double lat,

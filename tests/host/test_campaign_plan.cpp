@@ -134,6 +134,9 @@ TEST(CampaignPlan, ADirectToGoesToTheFirstFixTheAircraftCanMake) {
       {&arrival, 1, Descent, 11000, 4, -1, false},  // ONE too steep, TWO not taken on the GNS-XLS
       {&arrival, 1, Descent, 5000, 10, -1, false},   // ONE above the aircraft
       {&arrival, 1, Descent, 9000, 10, 1, false},
+      // THREE 24,400 ft below 42 NM out: 580 ft a NM, more than 3,000 ft/min above 10,000 ft
+      // gives at the descent speed.
+      {&arrival, 3, Descent, 27000, 42, -1},
   };
   for (const Row& r : rows) {
     const flight::PlanFix& picked = (*r.plan)[r.at];
