@@ -255,7 +255,13 @@ constexpr double kClimbSpeedUpS = 20.0;
 inline bool redirected(const PlanSnapshot* was, const TrackRow& b, const PlanSnapshot* is, const TrackRow& r) {
   if (!was || !is) return false;
   if (is->dto && (!was->dto || is->dto_lat != was->dto_lat || is->dto_lon != was->dto_lon)) return true;
-  if (r.act == b.act || r.act < 0 || r.act >= static_cast<int>(is->fixes.size())) return false;
+  if (r.act < 0 || r.act >= static_cast<int>(is->fixes.size())) return false;
+  // A direct-to that replaces the plan by one to its fix keeps the active index.
+  if (r.act == b.act) {
+    if (b.act < 0 || b.act >= static_cast<int>(was->fixes.size())) return false;
+    const PlanFix &f = was->fixes[b.act], &g = is->fixes[r.act];
+    return f.ident != g.ident || f.lat != g.lat || f.lon != g.lon;
+  }
   const int next = b.act + 1;
   return next < 1 || next >= static_cast<int>(was->fixes.size()) || was->fixes[next].ident != is->fixes[r.act].ident;
 }

@@ -249,6 +249,21 @@ TEST(FlightRules, EachRuleIsBrokenByAPathThatBreaksIt) {
          });
        },
        {}},
+      {"half an orbit each way the pilot gave, a direct-to plan to TWO then one to THREE",
+       [](Recorded& r) {
+         // The plan replaced by DIRECT, the fix, KBBB: the active index stays 1.
+         auto direct_to = [](const PlanFix& to, double from_lat) {
+           PlanSnapshot p;
+           p.fixes = {fix("DIRECT", from_lat, "INT", "", -999.0), to, route().fixes.back()};
+           return p;
+         };
+         r.plans.push_back(direct_to(route().fixes[2], 46.5));
+         r.plans.push_back(direct_to(route().fixes[3], 46.49));
+         orbit(r, [](TrackRow& w, int k) {
+           w.plan = k > 20 ? 2 : 1, w.act = 1, w.active = k > 20 ? "THREE" : "TWO";
+         });
+       },
+       {}},
       // From the cruise level as from a go-around at the approach speed: 63 kt a NM at 250 kt
       // over the ground is 210 kt in 10 s.
       {"a climb begun at 180 kt, 210 kt reached in 10 s",
