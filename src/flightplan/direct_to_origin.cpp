@@ -55,18 +55,26 @@ bool turn_to_head_for(Xy p, Xy t, double r, bool right, Xy f, double& deg, Xy& e
   return false;
 }
 
+// The turn found is flown at once: at most kDirectMostTurnDeg, and one of more than a right
+// angle leaves kLeastLegRadii turn radii straight before the fix. Ended closer, the turn
+// onto the leg after the fix would follow on from it: a fix beside the aircraft circled.
+bool at_once(bool met, double deg, Xy end, Xy f, double r) {
+  constexpr double kLeastLegRadii = 1.5;
+  return met && deg <= kDirectMostTurnDeg &&
+         (deg <= 90.0 || std::hypot(f.x - end.x, f.y - end.y) >= kLeastLegRadii * r);
+}
+
 }  // namespace
 
-double turn_to_head_for_fix(double lat, double lon, double track_true, double radius_nm, bool right, double fix_lat,
-                            double fix_lon) {
+bool direct_turn_at_once(double lat, double lon, double track_true, double radius_nm, bool right, double fix_lat,
+                         double fix_lon) {
   double dist = 0.0, course = 0.0, deg = 0.0;
   compute_gc_distance_course(lat, lon, fix_lat, fix_lon, dist, course);
   Xy end{};
-  if (!std::isfinite(dist) || !std::isfinite(course) || !std::isfinite(track_true) || !(radius_nm > 0.0))
-    return 0.0;
-  return turn_to_head_for({0.0, 0.0}, polar(1.0, track_true), radius_nm, right, polar(dist, course), deg, end)
-             ? deg
-             : HUGE_VAL;
+  if (!std::isfinite(dist) || !std::isfinite(course) || !std::isfinite(track_true) || !(radius_nm > 0.0)) return true;
+  const Xy f = polar(dist, course);
+  const bool met = turn_to_head_for({0.0, 0.0}, polar(1.0, track_true), radius_nm, right, f, deg, end);
+  return at_once(met, deg, end, f, radius_nm);
 }
 
 void direct_to_origin(double fix_lat, double fix_lon, int turn, double& lat, double& lon) {
@@ -87,13 +95,13 @@ void direct_to_origin(double fix_lat, double fix_lon, int turn, double& lat, dou
   double deg = 0.0;
   Xy q{};
   bool met = turn_to_head_for(p, t, r, right, f, deg, q);
-  // A fix the turn toward it would circle (a fix close behind or within the turn) is flown
-  // away from first, on the present heading, until one turn heads for it: the course
+  // A fix the turn toward it would circle (a fix close behind, beside or within the turn) is
+  // flown away from first, on the present heading, until one turn heads for it: the course
   // begins where that turn ends. A side asked is turned to at once.
-  for (double run = 0.25; turn == 0 && !(met && deg <= kDirectMostTurnDeg) && run <= kMostRunNm; run += 0.25)
+  for (double run = 0.25; turn == 0 && !at_once(met, deg, q, f, r) && run <= kMostRunNm; run += 0.25)
     met = turn_to_head_for({p.x + run * t.x, p.y + run * t.y}, t, r, right, f, deg, q);
   // None found: the course begins at the aircraft.
-  if (!met || (turn == 0 && deg > kDirectMostTurnDeg)) return;
+  if (!met || (turn == 0 && !at_once(met, deg, q, f, r))) return;
   double qd = std::hypot(q.x, q.y);
   if (qd > 0.0) compute_dest_point(present_lat, present_lon, std::atan2(q.x, q.y) / kD2r, qd, lat, lon);
 }

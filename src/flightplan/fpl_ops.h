@@ -42,13 +42,14 @@ extern double dto_origin_lat, dto_origin_lon;  // degrees
 extern double dto_course;                      // degrees magnetic, origin to the active record
 // Turn radius (NM) at 25 degrees of bank at a ground speed (knots); 0 at 50 kt or less.
 double direct_turn_radius(double ground_speed_kt);
-// Degrees of one turn at `radius_nm` from (lat, lon) on `track_true`, to the right or
-// left, after which the aircraft heads straight for the fix; HUGE_VAL when the fix lies
-// within that turn.
-double turn_to_head_for_fix(double lat, double lon, double track_true, double radius_nm, bool right, double fix_lat,
-                            double fix_lon);
-// The most a direct-to turns toward its fix; a fix it would circle (close behind, or
-// within the turn) is flown away from first.
+// Whether one turn at `radius_nm` from (lat, lon) on `track_true`, to the right or left,
+// that heads the aircraft straight for the fix is flown at once: false for a fix within
+// that turn, a turn of more than kDirectMostTurnDeg, or one of more than a right angle
+// that ends too close to the fix to fly straight before it.
+bool direct_turn_at_once(double lat, double lon, double track_true, double radius_nm, bool right, double fix_lat,
+                         double fix_lon);
+// The most a direct-to turns toward its fix; a fix it would circle (close behind, beside,
+// or within the turn) is flown away from first.
 constexpr double kDirectMostTurnDeg = 255.0;
 // Origin of a direct-to the fix from the present position: where the turn toward it
 // ends (turn 1 left, 2 right, otherwise toward the fix's side), after a run on the present

@@ -353,31 +353,49 @@ bool final_join_heading(double look, double& heading) {
 }
 
 // The side a fix made active behind the aircraft is turned to once flown away from
-// (-1 none, 0 left, 1 right), kept so that a fix straight behind is not turned to one way,
-// then the other.
+// (-1 none, 0 left, 1 right; 2 and 3 once that turn has begun), kept so that a fix straight
+// behind is not turned to one way, then the other.
 int32_t turn_back_side = -1;
 
 // A fix made active behind the aircraft (a direct-to, a fix the pilot made active) that
-// one turn toward it would circle (the fix close behind, or within the turn) is flown away
-// from first: the present track is held until one turn the short way heads for the fix,
-// then the heading leads that turn by 90 degrees until the fix lies within 90 degrees of
-// the track. A turn side the pilot asked for is flown as asked. False when the usual
-// steering flies the fix.
+// one turn toward it would circle (the fix close behind, beside, or within the turn) is
+// flown away from first: the present track is held until one turn the short way heads for
+// the fix, then the heading leads that turn by 90 degrees until the fix lies within 90
+// degrees of the track. A turn side the pilot asked for is flown as asked. False when the
+// usual steering flies the fix.
 bool turn_back_heading(double& heading_cmd) {
   const int i = fpl_active_index;
   if (active_fix_turned != 0 || forced_turn_dir != 0 || !(dto_active == 1 || i == reach_fix_index)) {
     turn_back_side = -1;
     return false;
   }
-  const bool right = turn_back_side >= 0 ? turn_back_side == 1
+  const bool right = turn_back_side >= 0 ? turn_back_side % 2 == 1
                                          : std::remainder(bearing_to_active_wpt - ground_track, 360.0) >= 0.0;
   const FlightPlanWpt& to = fpl_active[i];
-  const double turn =
-      turn_to_head_for_fix(present_lat, present_lon, ground_track + magvar, turn_radius_nm(), right, to.lat, to.lon);
-  if (turn > kDirectMostTurnDeg) turn_back_side = right ? 1 : 0;
+  // Once begun the turn is flown on: the fix drawing abeam in it would stop it again.
+  const bool at_once = turn_back_side >= 2 || direct_turn_at_once(present_lat, present_lon, ground_track + magvar,
+                                                                   turn_radius_nm(), right, to.lat, to.lon);
+  if (!at_once) turn_back_side = right ? 1 : 0;
   if (turn_back_side < 0) return false;
-  heading_cmd = std::fmod(ground_track + (turn > kDirectMostTurnDeg ? 0.0 : right ? 90.0 : -90.0) + 360.0, 360.0);
+  if (at_once) turn_back_side = right ? 3 : 2;
+  heading_cmd = std::fmod(ground_track + (!at_once ? 0.0 : right ? 90.0 : -90.0) + 360.0, 360.0);
   return true;
+}
+
+// A heading nearly behind the aircraft is turned to by the fix's side. The host turns the
+// short way to the heading sent: a point on the leg ahead of the fix whose bearing lies the
+// other side of the reciprocal sent the aircraft the long way round (away from the fix,
+// then around it), so the heading leads the turn by 90 degrees toward the fix until the
+// one sent lies that side too. A fix straight behind (within kBehindDeg of the reciprocal)
+// has no side of its own: the heading sent is kept.
+double turned_toward_fix(double cmd) {
+  constexpr double kBehindDeg = 5.0;
+  const double to_cmd = std::remainder(cmd - heading, 360.0);
+  const double to_fix = std::remainder(bearing_to_active_wpt - heading, 360.0);
+  if (!(std::fabs(to_cmd) > 90.0) || !(std::fabs(to_fix) > 90.0) || !(std::fabs(to_fix) < 180.0 - kBehindDeg) ||
+      (to_cmd > 0.0) == (to_fix > 0.0))
+    return cmd;
+  return std::fmod(heading + (to_fix > 0.0 ? 90.0 : -90.0) + 360.0, 360.0);
 }
 
 void lnav_steering() {
@@ -405,7 +423,7 @@ void lnav_steering() {
     double lat = 0.0, lon = 0.0, d = 0.0, c = 0.0;
     compute_dest_point(slat, slon, desired_track + magvar, leg_length - dist_to_active_wpt + look, lat, lon);
     compute_gc_distance_course(present_lat, present_lon, lat, lon, d, c);
-    lnav_heading_cmd = magnetic_course(finite_or(c, 360.0));
+    lnav_heading_cmd = turned_toward_fix(magnetic_course(finite_or(c, 360.0)));
   }
   if (lnav_on == 1 && token106_int == 1 && !hold_being_flown() && steerable) {
     if (forced_turn_dir == 1 || forced_turn_dir == 2) {

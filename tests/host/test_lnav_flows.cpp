@@ -42,6 +42,11 @@ constexpr double kPi = 3.14159265358979323846;
 // The MCU's DIRTO page: OLM typed, its first match chosen with ENTER.
 const char* const kMcuDirtoOlm = "click MCU 4\nclick MCU 12\nkey O\nkey L\nkey M\nrun 2f\nclick MCU 12\nclick MCU 17\nrun 2f";
 
+// The Smiths' DIR INTC to a typed fix (LEGS, L1), executed.
+std::string smiths_dir_intc(const std::string& ident) {
+  return "type SMITHS_FMS " + ident + "\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
+}
+
 // The database route with FOURT closing its discontinuity, executed at the gate.
 const std::vector<std::string> kProcedureRoute = {"gate_16l.txt", "procedures_route.txt", "close_disco.txt",
                                                   "exec.txt", "takeoff.txt"};
@@ -168,8 +173,7 @@ TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
   std::vector<std::string> mcu_holds = mcu_route;
   mcu_holds.insert(mcu_holds.end(), {"run 733s\nclick MCU 5\nrun 2f\nrun 258s\nclick MCU 5\nrun 2f",
                                      "run 109s\nclick MCU 5\nrun 2f\nrun 289s\nclick MCU 5\nrun 2f"});
-  const std::string smiths_dir_olm =
-      "type SMITHS_FMS OLM\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f";
+  const std::string smiths_dir_olm = smiths_dir_intc("OLM");
   const Case cases[] = {
       {"Smiths DIR INTC OLM", "panel.cfg", {kProcedureRoute.begin(), kProcedureRoute.end()}, "run 566s", 4.0, 7.0,
        smiths_dir_olm},
@@ -183,6 +187,22 @@ TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
       {"MCU DIRTO OLM", "mcu_panel.cfg", mcu_route, "run 566s", 4.0, 7.0, kMcuDirtoOlm},
       {"MCU DIRTO OLM far behind, a reversal after it", "mcu_panel.cfg", mcu_route, "run 690s", 12.0, 18.0,
        kMcuDirtoOlm},
+      // After LEGS NEXT ENTER and a hold at OLM left again, DIRTO OLM 5.5 NM behind at
+      // 17,000 ft: one turn toward it (220 degrees) would end 3 NM from it, too close to fly
+      // straight before the turn back onto KPDX, the way flown. Flown away from first, the
+      // turn back ends on a leg long enough to roll out before the next turn, no circle.
+      {"MCU DIRTO OLM after its hold, KPDX back the way flown", "mcu_panel.cfg",
+       {"gate_16l.txt", "click MCU 2\nrun 2f\nclick MCU 17\nrun 3f", "takeoff.txt",
+        "run 56s\nclick MCU 7\nrun 2f\nclick MCU 11\nrun 1f\nclick MCU 17\nrun 2f", "run 295s\nclick MCU 5\nrun 2f",
+        "run 469s\nclick MCU 5\nrun 2f"},
+       "run 66s", 4.0, 7.0, kMcuDirtoOlm},
+      // The company route, DIR INTC MARTY with BTG active, then DIR INTC GIMIC behind: the
+      // turn onto GIMIC-MARTY at 280 kt passes MARTY 3 NM abeam, heading 200 with BTG 168
+      // degrees to the left. Turned to that way, not the long way round toward a point on
+      // its leg ahead.
+      {"Smiths DIR INTC GIMIC after MARTY, BTG then turned to the short way", "panel.cfg",
+       {"gate_16l.txt", "company_route.txt", "takeoff.txt", "run 1100s", smiths_dir_intc("MARTY")}, "run 350s", 1.2,
+       2.5, smiths_dir_intc("GIMIC"), {"GIMIC", 45.65, -122.8}},
       // From a hold south-west of BTG, the record before the destination: passed beside it
       // 0.6 NM off, beyond the change distance, it is passed abeam, not circled.
       {"MCU DIRTO BTG from a hold beside it", "mcu_panel.cfg", mcu_holds, "run 650s", 3.0, 6.0,
@@ -810,7 +830,7 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
       {"Smiths R28L via BTG in the descent, FOURT 5 NM ahead", route("run 1120s"), {r28l_btg, "run 10m"},
        {"FOURT", "BTG", "KOLSE", "RW28L"}, {kGimic, kMarty}, 1.5, {}, 500.0, 185.0},
       {"DIR INTC TOWNI with GIMIC active, 8.7 NM north of it at 7,000 ft", route("run 1285s"),
-       {"type SMITHS_FMS TOWNI\nclick SMITHS_FMS 6\nrun 2f\nclick SMITHS_FMS 23\nrun 2f\nclick SMITHS_FMS 68\nrun 2f",
+       {smiths_dir_intc("TOWNI"),
         "run 6m"},
        {"", "TOWNI", "RIVER", "RW10R"}, {kMarty}},
       // The missed approach's holding point, BTG, held after a go-around at the runway (the
