@@ -237,7 +237,9 @@ void update_active_legs(const RouteProgressInput& in) {
         // gradient from the target along the way flown to it. It starts no higher than flown
         // since the TOD.
         vnav_path_top_alt = std::max(vnav_path_top_alt, in.altitude);
-        double from_pos = tod_pos, from_alt = in.level_alt > 0.0 ? in.level_alt : cruise_alt;
+        double from_pos = tod_pos, from_alt = in.tod_alt > 0.0     ? in.tod_alt
+                                              : in.level_alt > 0.0 ? in.level_alt
+                                                                   : cruise_alt;
         double span = wpt_pos - tod_pos, direct_gradient = 0.0;
         // The path starts from record i's constraint, met at its fix, when it has one.
         auto starts_path = [&](int i) {

@@ -77,6 +77,7 @@ struct RouteProgressInput {
   int32_t vnav_wpt_index = -1;   // record of the VNAV target (-1 none)
   double vnav_target_alt = 0.0;  // feet
   double level_alt = 0.0;        // feet the profile levels at; 0: the cruise altitude
+  double tod_alt = 0.0;          // feet the path starts at from a TOD reached above the level; 0: the level
   double altitude = 0.0;         // feet, the aircraft's indicated altitude
   double descent_ft_per_nm = 0.0;  // the descent path's gradient, feet a NM; 0: not known
 };

@@ -118,8 +118,8 @@ void reset_guidance_state() {
     // toc_tod.cpp
     s.keep(proposed_cruise_alt, toc_alt_reference, perf_climb_segments, perf_climb_segment_count,
            profile_display_index_1, profile_display_index_2, toc_lat, toc_lon, toc_leg_index, toc_climb_dist,
-           toc_route_pos, tod_lat, tod_lon, tod_path_fix_lat, tod_path_fix_lon, tod_path_set, descent_rate, toc_valid,
-           tod_valid, presel_alt, profile_level_cap);
+           toc_route_pos, tod_lat, tod_lon, tod_path_fix_lat, tod_path_fix_lon, tod_path_set, tod_path_alt,
+           descent_rate, toc_valid, tod_valid, presel_alt, profile_level_cap);
     // waypoint_sequencing.cpp
     s.keep(wpt_change_dist, sequenced_index, sequenced_dist, passed_fix_lat, passed_fix_lon, seen_active_index,
            seen_active_lat, seen_active_lon, active_fix_turned, reach_fix_index, angle_pass_in_cruise, dest_near_done,

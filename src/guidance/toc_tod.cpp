@@ -32,6 +32,7 @@ double toc_route_pos = 0.0;
 double tod_lat = 0.0, tod_lon = 0.0;
 double tod_path_fix_lat = 0.0, tod_path_fix_lon = 0.0;
 int32_t tod_path_set = 0;
+double tod_path_alt = 0.0;
 double descent_rate = 0.0;
 int32_t toc_valid = 0, tod_valid = 0;
 double presel_alt = 0.0;
@@ -570,6 +571,7 @@ void propose_cruise_altitude(double altitude, int mode) {
     // its altitude; without one, back from the route's end.
     if (bottom_index >= 0) place_tod(bottom_index, descent_dist);
     tod_valid = bottom_index >= 0 ? 1 : 0;
+    tod_path_alt = 0.0;  // the TOD placed again is the level's
   }
 
   if (cruise_alt == 0) cruise_alt = static_cast<int32_t>(proposed_cruise_alt);
@@ -676,6 +678,13 @@ void tod_check() {
   }
   if (fms_phase_reached_hook) fms_phase_reached_hook(FMS_PHASE_DESCENT);
   tod_path_set = 0;
+  // Above a lower level the descent begins here, on the path down from the aircraft: the
+  // TOD of the level lies ahead, and a path from it kept the level's altitude meanwhile.
+  tod_path_alt = above_level && !behind ? indicated_altitude : 0.0;
+  if (tod_path_alt > 0.0) {
+    tod_lat = present_lat;
+    tod_lon = present_lon;
+  }
   if (active_record(vnav_wpt_index)) {
     const FlightPlanWpt& r = fpl_active[vnav_wpt_index];
     if (r.alt_constraint > FPL_NO_CONSTRAINT) vnav_target_alt = r.alt_constraint;

@@ -20,6 +20,9 @@ extern double tod_lat, tod_lon;     // TOD point
 // profile's gradient until it lies abeam; tod_path_set 0 otherwise.
 extern double tod_path_fix_lat, tod_path_fix_lon;
 extern int32_t tod_path_set;
+// Feet the descent path starts at where the TOD was reached above a lower level entered in
+// cruise: the TOD is then where the aircraft was; 0 where it starts at the level.
+extern double tod_path_alt;
 extern double descent_rate;         // ft/min
 // Feet a NM of the descent path (descent_rate at DescentTas); 0 without them.
 double descent_ft_per_nm();

@@ -479,7 +479,8 @@ double smiths_vertical_deviation(Flight& f) {
 // direct-to fix's altitude at the profile's gradient, no higher than it flies; not from a
 // constraint the direct-to skipped, nor down to the point where the fix is passed, nor from
 // the cruise level at a top of descent kept on the first fix after a route break (below that
-// path the aircraft keeps its level until the path comes down to it).
+// path the aircraft keeps its level until the path comes down to it). Likewise down from a
+// lower level entered in cruise near the TOD: the path begins where the aircraft meets it.
 TEST(VnavProfileFlows, TheVerticalDeviationIsFromThePathFlownAfterADirectTo) {
   struct Case {
     const char* name;
@@ -497,6 +498,10 @@ TEST(VnavProfileFlows, TheVerticalDeviationIsFromThePathFlownAfterADirectTo) {
       {"DIRECT-TO FOURT in the climb, flown down to it from the TOD",
        {"gate_16l.txt", "set frame_rate 18\nrun 2s", "gnsxls_route.txt", "set frame_rate 4", "takeoff.txt", "run 12m",
         "click GNSXLS 17\nrun 1f\nclick GNSXLS 8\nrun 1f\nclick GNSXLS 22\nrun 2f", "click GNSXLS 1\nrun 1f", "run 260s"},
+       "FOURT", kFourtLat, kFourtLon, kFourtAlt},
+      {"CRUISE ALT 13000 at 18,500 ft near the TOD, FOURT next",
+       {"gate_16l.txt", "set frame_rate 18\nrun 2s", "gnsxls_route.txt", "set frame_rate 4", "takeoff.txt", "run 850s",
+        vnav_data_cruise("13000"), "click GNSXLS 1\nrun 1f", "run 195s"},
        "FOURT", kFourtLat, kFourtLon, kFourtAlt},
       {"Smiths, the approach R28L, BTG passed, then DIR INTC BTG back to it at 4,200 ft, KOLSE next",
        {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", "takeoff.txt",
