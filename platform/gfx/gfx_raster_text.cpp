@@ -150,6 +150,10 @@ void snap_start(const GfxMatrix& steady, double& x, double& y) {
   along = std::floor(std::nearbyint(along * 256) / 256 + 0.5);
 }
 
+// The pixel a device place on cairo's grid of 1/256 pixel (but for the last bits of a
+// conversion) rounds to, a half up.
+int32_t grid_pixel(double v) { return int32_t(std::floor(std::nearbyint(v * 256) / 256 + 0.5)); }
+
 // A text they take: at most KEPT_TEXT_CHARS outside a box (a line break has no glyph in
 // the table, so text_pixels refuses it).
 bool short_line(const std::string& utf8, GfxRectF layout) {
@@ -182,7 +186,10 @@ bool text_pixels(const GfxGraphics* g, const std::string& utf8, const GfxFont* f
     index[i] = glyph.index;
     cairo_matrix_transform_point(&ctm, &dx, &dy);
     if (!(std::fabs(dx) < 1e6 && std::fabs(dy) < 1e6)) return false;
-    pixel[2 * i] = int32_t(std::floor(dx + 0.5)), pixel[2 * i + 1] = int32_t(std::floor(dy + 0.5));
+    // On cairo's grid first: a place half way between two pixels rounds up (right, down
+    // the image) whatever last bits the transforms left on it, as it does moved by whole
+    // pixels into a band's rows.
+    pixel[2 * i] = grid_pixel(dx), pixel[2 * i + 1] = grid_pixel(dy);
     user[0] = gfx_fmin(user[0], x + glyph.ink[0]), user[1] = gfx_fmin(user[1], y + glyph.ink[1]);
     user[2] = gfx_fmax(user[2], x + glyph.ink[2]), user[3] = gfx_fmax(user[3], y + glyph.ink[3]);
     x += glyph.x_advance, y += glyph.y_advance;

@@ -1,6 +1,7 @@
 // A tall image drawn a band of rows per thread holds the pixels it holds drawn whole: shapes
 // across the bands' edges, texts upright and turned, clips, fills, a box over whole bands
-// under a clip's edge, a map's symbols met again in another band, a second graphics
+// under a clip's edge, a map's symbols met again in another band, labels half way between
+// two pixels, a second graphics
 // drawing between two of the first's drawings, a shorter image in fewer bands than there are
 // threads, frame after frame. Without threads asked for, none draws.
 #include <gtest/gtest.h>
@@ -138,13 +139,32 @@ void symbols(GfxGraphics* g, int frame) {
   gfx_pen_delete(white);
 }
 
+// A scale's labels down a display slightly larger than its design, some on rows half way
+// between two pixels (the transforms leave last bits on them either way of the half).
+void labels(GfxGraphics* g, int frame) {
+  gfx_clear(g, 0xFF000000);
+  gfx_set_smoothing(g, GFX_SMOOTHING_HIGH_QUALITY);
+  gfx_set_text_hint(g, GFX_TEXT_ANTIALIAS);
+  GfxBrush* white = gfx_brush_create(g, 0xFFFFFFFF);
+  GfxFontFamily* family = gfx_family_create(g, "Arial");
+  GfxFont* font = gfx_font_create(g, family, 14, GFX_FONT_REGULAR);
+  gfx_scale(g, 1.0157, 1.0157, GFX_PREPEND);
+  const std::u16string label = u"1000";
+  for (int i = 0; i < 24; ++i)
+    gfx_draw_string(g, label.c_str(), int32_t(label.size()), font,
+                    {float(10 + (i % 4) * 40), float(3.421875 + i * 10.25 + 0.125 * frame), 0, 0}, white);
+  gfx_font_delete(font);
+  gfx_family_delete(family);
+  gfx_brush_delete(white);
+}
+
 struct Image {
   explicit Image(int h = H) : px(size_t(W) * size_t(h), 0), image{px.data(), W, h, W * 4, nullptr} {}
   std::vector<uint32_t> px;
   GaugeImage image;
 };
 
-enum class Scene { SHAPES, CROSSED, GROUND, SYMBOLS };
+enum class Scene { SHAPES, CROSSED, GROUND, SYMBOLS, LABELS };
 
 // The pixels of three frames of the scene, drawn with `threads` threads drawing bands; when
 // CROSSED, a second graphics on the image fills a strip of it between two of the first's
@@ -174,6 +194,8 @@ std::vector<std::vector<uint32_t>> frames(int32_t threads, Scene scene) {
       ground(g);
     } else if (scene == Scene::SYMBOLS) {
       symbols(g, frame);
+    } else if (scene == Scene::LABELS) {
+      labels(g, frame);
     } else {
       shapes(g, frame);
     }
@@ -193,7 +215,8 @@ TEST(GfxBands, BandsHoldThePixelsOfTheImageDrawnWhole) {
   const std::pair<Scene, const char*> scenes[] = {{Scene::SHAPES, "shapes, texts and clips"},
                                                   {Scene::CROSSED, "a second graphics between drawings"},
                                                   {Scene::GROUND, "a box over whole bands under a clip's edge"},
-                                                  {Scene::SYMBOLS, "symbols met again in another band"}};
+                                                  {Scene::SYMBOLS, "symbols met again in another band"},
+                                                  {Scene::LABELS, "labels half way between two pixels"}};
   for (const auto& [scene, what] : scenes) {
     SCOPED_TRACE(what);
     const std::vector<std::vector<uint32_t>> whole = frames(0, scene);
