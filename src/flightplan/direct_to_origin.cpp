@@ -95,10 +95,13 @@ void direct_to_origin(double fix_lat, double fix_lon, int turn, double& lat, dou
   double deg = 0.0;
   Xy q{};
   bool met = turn_to_head_for(p, t, r, right, f, deg, q);
-  // A fix the turn toward it would circle (a fix close behind, beside or within the turn) is
-  // flown away from first, on the present heading, until one turn heads for it: the course
-  // begins where that turn ends. A side asked is turned to at once.
-  for (double run = 0.25; turn == 0 && !at_once(met, deg, q, f, r) && run <= kMostRunNm; run += 0.25)
+  // A fix behind that the turn toward it would circle (close behind, beside or within the
+  // turn) is flown away from first, on the present heading, until one turn heads for it: the
+  // course begins where that turn ends. A side asked is turned to at once, and so is a fix
+  // ahead of where the turn begins (within a right angle of the heading from there), as LNAV
+  // flies it: one within the turn has its course from the aircraft, not from a turn never flown.
+  const bool behind = !(t.x * (f.x - p.x) + t.y * (f.y - p.y) > 0.0);
+  for (double run = 0.25; turn == 0 && behind && !at_once(met, deg, q, f, r) && run <= kMostRunNm; run += 0.25)
     met = turn_to_head_for({p.x + run * t.x, p.y + run * t.y}, t, r, right, f, deg, q);
   // None found: the course begins at the aircraft.
   if (!met || (turn == 0 && !at_once(met, deg, q, f, r))) return;

@@ -53,7 +53,8 @@ bool direct_turn_at_once(double lat, double lon, double track_true, double radiu
 constexpr double kDirectMostTurnDeg = 255.0;
 // Origin of a direct-to the fix from the present position: where the turn toward it
 // ends (turn 1 left, 2 right, otherwise toward the fix's side), after a run on the present
-// heading where the fix would be circled; the present position when no turn meets it.
+// heading where a fix behind would be circled; the present position when no turn meets it
+// (a fix ahead within the turn).
 void direct_to_origin(double fix_lat, double fix_lon, int turn, double& lat, double& lon);
 // Sets the direct-to state for the fix: dto_active 1, the origin above and dto_course.
 void start_direct_to(double fix_lat, double fix_lon, int turn);

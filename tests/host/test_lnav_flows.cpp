@@ -156,7 +156,6 @@ TEST(LnavFlows, HoldIsLeftAtItsFix) {
 // the aircraft turns back and flies to it before going on (Smiths DIR INTC with EXEC, MCU DIRTO with ENTER, GNS-XLS
 // DIRECT-TO with ENT), one turn the short way, never round the fix.
 TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
-  static constexpr Fix kOlm{"OLM", 46.971528, -122.9019};
   struct Case {
     const char* name;
     const char* panel;
@@ -164,7 +163,7 @@ TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
     const char* wait;
     double least, most;                  // NM behind then
     std::string direct;
-    Fix fix = kOlm;
+    const char* fix = "OLM";  // the record the direct-to makes active
   };
   const std::vector<std::string> mcu_route = {"gate_16l.txt", "click MCU 2\nrun 2f\nclick MCU 17\nrun 3f",
                                               "takeoff.txt"};
@@ -202,12 +201,18 @@ TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
       // its leg ahead.
       {"Smiths DIR INTC GIMIC after MARTY, BTG then turned to the short way", "panel.cfg",
        {"gate_16l.txt", "company_route.txt", "takeoff.txt", "run 1100s", smiths_dir_intc("MARTY")}, "run 350s", 1.2,
-       2.5, smiths_dir_intc("GIMIC"), {"GIMIC", 45.65, -122.8}},
+       2.5, smiths_dir_intc("GIMIC"), "GIMIC"},
       // From a hold south-west of BTG, the record before the destination: passed beside it
       // 0.6 NM off, beyond the change distance, it is passed abeam, not circled.
       {"MCU DIRTO BTG from a hold beside it", "mcu_panel.cfg", mcu_holds, "run 650s", 3.0, 6.0,
-       "click MCU 4\nclick MCU 12\nkey B\nkey T\nkey G\nrun 2f\nclick MCU 12\nclick MCU 17\nrun 2f",
-       {"BTG", 45.8149, -122.5305}},
+       "click MCU 4\nclick MCU 12\nkey B\nkey T\nkey G\nrun 2f\nclick MCU 12\nclick MCU 17\nrun 2f", "BTG"},
+      // DIRECT-TO RIVER in the climb, then DIRECT-TO the DIRECT record it left, 1.6 NM ahead
+      // but within the turn, then DIRECT-TO the DIRECT record that one left: that record is
+      // where the aircraft was, not the end of a turn never flown beyond the fix.
+      {"GNS-XLS DIRECT-TO DIRECT, the start of a direct-to to a fix within the turn", "gnsxls_panel.cfg",
+       {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", "takeoff.txt", "run 201s",
+        kGnsI10rHelns, "run 203s", flight::kGnsxlsDirectR1, "run 11s", flight::kGnsxlsDirectR1},
+       "run 56s", 3.0, 6.0, flight::kGnsxlsDirectR1, "DIRECT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,16 +221,20 @@ TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
     script.push_back(c.wait);
     ASSERT_TRUE(f.fly(script)) << f.error;
     const TrackRow before = f.rows().back();
-    double behind = nm(before.lat, before.lon, c.fix.lat, c.fix.lon);
+    ASSERT_TRUE(f.fly({c.direct})) << f.error;
+    ASSERT_TRUE(fpl_valid_index(fpl_active_index, fpl_active_last));
+    const FlightPlanWpt to = fpl_active[fpl_active_index];
+    ASSERT_STREQ(to.ident, c.fix);
+    double behind = nm(before.lat, before.lon, to.lat, to.lon);
     ASSERT_GT(behind, c.least);
     ASSERT_LT(behind, c.most);
-    ASSERT_TRUE(f.fly({c.direct, "run 8m"})) << f.error;
+    ASSERT_TRUE(f.fly({"run 8m"})) << f.error;
     const auto& rows = f.rows();
     // The closest approach while the fix is the active waypoint (a pass between two rows ends it).
-    auto at = passed(rows, c.fix.ident, before.t);
+    auto at = passed(rows, c.fix, before.t);
     double closest = behind;
     for (auto it = rows.begin(); it != at; ++it) {
-      if (it->t > before.t && it->active == c.fix.ident) closest = std::min(closest, nm(it->lat, it->lon, c.fix.lat, c.fix.lon));
+      if (it->t > before.t && it->active == c.fix) closest = std::min(closest, nm(it->lat, it->lon, to.lat, to.lon));
     }
     EXPECT_NE(at, rows.end());
     // Flown toward: at most a fly-by turn's cut from it, for a fix closer than that.
@@ -233,7 +242,7 @@ TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
     // Reached, within the turn's radius, whatever its distance and the turn after it.
     double least = behind;
     for (const TrackRow& r : rows)
-      if (r.t > before.t) least = std::min(least, nm(r.lat, r.lon, c.fix.lat, c.fix.lon));
+      if (r.t > before.t) least = std::min(least, nm(r.lat, r.lon, to.lat, to.lon));
     EXPECT_LT(least, 1.0) << behind << " NM behind";
   }
 }
