@@ -23,7 +23,7 @@
 //               speed that nothing executed gives (a target sent before, the executed cruise
 //               level, the holding speed of an executed hold, the descent's floor over the
 //               destination, the targets of a phase the executed plan begins or of a hold it
-//               leaves are given)
+//               enters or leaves are given)
 //   no-leg      LNAV engaged with no active leg for more than 5 s
 // A flight may set a rule aside, saying why, throughout or from a moment on (a pilot's
 // go-around over the approach's constraints): from then on it is not judged.
@@ -411,9 +411,13 @@ inline Verdict judge(const std::vector<TrackRow>& rows, const std::vector<PlanSn
         return std::any_of(p->fixes.begin(), p->fixes.end(), [&](const PlanFix& f) { return std::fabs(f.alt - alt) < 60.0; });
       };
       const bool new_alt = std::fabs(r.ap_alt_ft - before->ap_alt_ft) > 1.0;
-      // A hold left at that moment: the executed plan goes on to its next level.
+      // A hold left at that moment: the executed plan goes on to its next level. An executed
+      // hold entered then: its level is the one it is entered at.
       const bool left_hold = before->holding > 0 && r.holding <= 0;
-      if (new_alt && !given(r.ap_alt_ft) && !left_hold) {
+      const PlanSnapshot* was = plan_of(*before);
+      const bool entered_hold = before->holding <= 0 && r.holding > 0 && valid_leg(was, before->act) &&
+                                was->fixes[before->act].hold != 0;
+      if (new_alt && !given(r.ap_alt_ft) && !left_hold && !entered_hold) {
         std::snprintf(b, sizeof b, "altitude %.0f sent with a modification waiting (%.0f before it)", r.ap_alt_ft, base_alt);
         note(Rule::Mod, r, std::fabs(r.ap_alt_ft - base_alt), true, true, b);
       }

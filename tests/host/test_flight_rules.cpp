@@ -311,6 +311,17 @@ TEST(FlightRules, EachRuleIsBrokenByAPathThatBreaksIt) {
          between(r, 20.1, 24, [](TrackRow& w, double) { w.mod = 1, w.ap_alt_ft = 26000.0, w.ap_ias_kt = 282.0; });
        },
        {}},
+      {"the hold executed at FAFX entered at 9,500 ft in the descent with a modification waiting",
+       [](Recorded& r) {
+         r.plans[0].fixes[4].hold = 1;
+         between(r, 64, 68, [](TrackRow& w, double s) { w.holding = 1, w.ap_alt_ft = 9500.0, w.mod = s < 65.0; });
+       },
+       {}},
+      {"9,500 ft sent with a modification waiting as a hold at FAFX not executed is entered",
+       [](Recorded& r) {
+         between(r, 64, 68, [](TrackRow& w, double s) { w.holding = 1, w.ap_alt_ft = 9500.0, w.mod = s < 65.0; });
+       },
+       {Rule::Mod}},
       {"the top of descent with a change of the cruise level waiting: 275 kt, down to 1,100 ft over KBBB",
        [](Recorded& r) {
          between(r, 56, 64, [](TrackRow& w, double s) {
