@@ -54,4 +54,19 @@ inline bool fly_with_mission_cdu(Flight& f, const std::vector<std::string>& part
   return chunk.empty() || f.fly({chunk});
 }
 
+// The mission CDU's panel: flown on its test keypad, in its own aircraft.
+inline const std::string kMissionCduPanel = "c17_panel.cfg";
+
+// A flight on `panel`; `aircraft_lines` are added to the sample aircraft file (not the
+// mission CDU's).
+inline Flight flight_on(const std::string& panel, const std::string& aircraft_lines = "") {
+  return panel == kMissionCduPanel ? Flight(panel, nullptr, c17_cdu_harness_linkage(), "Airlifter")
+                                   : Flight(panel, aircraft_lines);
+}
+
+// The parts flown in order, on the mission CDU's keypad where `panel` is its panel.
+inline bool fly_on(Flight& f, const std::string& panel, const std::vector<std::string>& parts) {
+  return panel == kMissionCduPanel ? fly_with_mission_cdu(f, parts) : f.fly(parts);
+}
+
 }  // namespace flight

@@ -16,6 +16,7 @@
 
 #include "tests/host/flight_fixture.h"
 #include "tests/host/gnsxls_keys.h"
+#include "tests/host/mission_cdu_keypad.h"
 #include "draw/draw_toolkit.h"
 #include "draw/toc_tod_layer.h"
 #include "flightplan/flight_plan.h"
@@ -251,7 +252,8 @@ TEST(LnavFlows, DirectToAFixBehindIsFlownTo) {
 // on its NAV page: it is flown to from where the aircraft was, along the line the maps draw
 // from there to it, never through the fixes before it. After a DIRTO OLM the next fix is the
 // destination, well off the line to OLM: it too is flown to from the aircraft down to the
-// route's end, not beside the leg from OLM.
+// route's end, not beside the leg from OLM. On the mission CDU, DIR INTC on OLM's line with
+// an intercept course the aircraft is already past (refused at EXEC) flies OLM direct too.
 TEST(LnavFlows, AFixActivatedOnTheLegsPageIsFlownToFromTheAircraft) {
   constexpr Fix kOlm{"OLM", 46.971528, -122.9019};
   constexpr Fix kKpdx{"KPDX", flight::kKpdxLat, flight::kKpdxLon};
@@ -261,20 +263,25 @@ TEST(LnavFlows, AFixActivatedOnTheLegsPageIsFlownToFromTheAircraft) {
     std::string edit;  // in the climb toward CARRO, ending with the fix made active
     Fix fix;
     const char* flown;
+    std::string panel = "mcu_panel.cfg";
   };
   const Case cases[] = {
       {"OLM, after CARRO", legs_next_enter, kOlm, "run 6m"},
+      {"OLM, after CARRO, on the mission CDU with INTC CRS 360",
+       "cdu LEGS\ncdu DIR INTC\ncdu type \ncdu L2\ncdu L6\ncdu type 360\ncdu R6\ncdu EXEC", kOlm, "run 6m",
+       flight::kMissionCduPanel},
       {"KPDX, after a DIRTO OLM", std::string(kMcuDirtoOlm) + "\n" + legs_next_enter, kKpdx, "run 26m"},
       {"KPDX, NEXT on the NAV page 30 s after a DIRTO OLM", std::string(kMcuDirtoOlm) + "\nrun 30s\nclick MCU 11\nrun 2f",
        kKpdx, "run 26m"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Flight f("mcu_panel.cfg");
-    ASSERT_TRUE(f.fly({"gate_16l.txt", "click MCU 2\nrun 2f\nclick MCU 17\nrun 3f", "takeoff.txt", "run 100s"})) << f.error;
+    Flight f = flight::flight_on(c.panel);
+    const char* load = c.panel == flight::kMissionCduPanel ? "run 2s\ncdu PLANS\ncdu L1" : "click MCU 2\nrun 2f\nclick MCU 17\nrun 3f";
+    ASSERT_TRUE(flight::fly_on(f, c.panel, {"gate_16l.txt", load, "takeoff.txt", "run 100s"})) << f.error;
     const TrackRow before = f.rows().back();
     ASSERT_EQ(before.active, "CARRO");
-    ASSERT_TRUE(f.fly({c.edit, c.flown})) << f.error;
+    ASSERT_TRUE(flight::fly_on(f, c.panel, {c.edit, c.flown})) << f.error;
     // NM off the line from where the aircraft was to the fix, once turned toward it.
     const double k = std::cos(before.lat * kPi / 180.0);
     const double fx = (c.fix.lon - before.lon) * 60.0 * k, fy = (c.fix.lat - before.lat) * 60.0, len = std::hypot(fx, fy);

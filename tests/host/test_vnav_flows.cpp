@@ -150,11 +150,9 @@ bool drawn(const std::vector<std::string>& texts, const std::string& want);
 // slower than the least speed and at the limit speed where the descent passes 10,000 ft.
 void fly_and_check_abeam(const FlightCase& c) {
   SCOPED_TRACE(c.name);
-  // The mission CDU is flown on its test keypad, in its own aircraft.
-  const bool keypad = std::string(c.panel) == "c17_panel.cfg";
-  Flight f = keypad ? Flight(c.panel, nullptr, c17_cdu_harness_linkage(), "Airlifter") : Flight(c.panel, c.aircraft);
+  Flight f = flight::flight_on(c.panel, c.aircraft);
   f.set_aside(c.aside);
-  ASSERT_TRUE(keypad ? flight::fly_with_mission_cdu(f, c.script) : f.fly(c.script)) << f.error;
+  ASSERT_TRUE(flight::fly_on(f, c.panel, c.script)) << f.error;
   for (const Constraint& k : c.constraints) {
     const double at = abeam_altitude(f.rows(), k.ident);
     EXPECT_TRUE(k.at_or_above ? at >= k.alt : std::fabs(at - k.alt) <= k.within) << k.ident << " abeam at " << at;

@@ -56,14 +56,15 @@ char character_of(int key) {
 
 // A direct-to's intercept course the aircraft can no longer join before its fix (it flew
 // on past the course's line while the change waited) is not flown: the fix is flown to
-// direct, and the message line tells the course was refused.
-void refuse_unjoinable_intercept() {
+// direct, and the message line tells the course was refused. True when refused.
+bool refuse_unjoinable_intercept() {
   const int t = intc_target_wpt;
-  if (intc_crs_pending != 1 || t < 1 || t > fpl_edit_last || t > FPL_MAX_LAST) return;
+  if (intc_crs_pending != 1 || t < 1 || t > fpl_edit_last || t > FPL_MAX_LAST) return false;
   FlightPlanWpt& r = fpl_edit[t];
-  if (!(r.intc_course > FPL_NO_INTERCEPT) || fpl_intercept_joinable(r.lat, r.lon, r.intc_course)) return;
+  if (!(r.intc_course > FPL_NO_INTERCEPT) || fpl_intercept_joinable(r.lat, r.lon, r.intc_course)) return false;
   r.intc_course = FPL_NO_INTERCEPT;
   smiths_scratchpad_msg = "INVALID ENTRY";
+  return true;
 }
 
 }  // namespace
@@ -134,8 +135,13 @@ void smiths_fms_key(int key) {
     case 69:  // EXEC
       fpl_prepare_first_exec();
       if (fpl_changed_state == 2 || fpl_changed_state == 4) {
-        refuse_unjoinable_intercept();
+        const bool refused = refuse_unjoinable_intercept();
         activate_route();
+        // Direct from where the aircraft is now: a leg picked on the page has no direct-to
+        // of its own, and flown from the fix before it the aircraft, past the course's
+        // line, circled short of its fix.
+        if (refused && fpl_valid_index(fpl_active_index, fpl_active_last))
+          start_direct_to(fpl_active[fpl_active_index].lat, fpl_active[fpl_active_index].lon, 0);
         // The direct-to is flown now: LEGS shows the route again.
         if (smiths_legs_mode == 1) smiths_legs_mode = 0;
         smiths_dir_intc_index = 0;
