@@ -127,6 +127,13 @@ bool joining_final(double& final_course) {
   if (i != reach_fix_index || !active_record(i) || std::strcmp(fpl_active[i].role, "FAF") != 0 ||
       i >= route_end_index() || is_disco(i + 1))
     return false;
+  // So is one made active by an edit while the aircraft flies on beside its leg from the
+  // fix sequencing passed last (an approach put in just after its first fix): flown out
+  // beside the final course it left that leg by miles.
+  constexpr double kBesideLegNm = 2.0;
+  if (i >= 1 && dto_active != 1 && !fpl_intercept_leg() && fpl_active[i - 1].lat == passed_fix_lat &&
+      fpl_active[i - 1].lon == passed_fix_lon && xtk_nm >= 0.0 && xtk_nm < kBesideLegNm)
+    return false;
   const FlightPlanWpt &faf = fpl_active[i], &next = fpl_active[i + 1];
   double d = 0.0;
   compute_gc_distance_course(faf.lat, faf.lon, next.lat, next.lon, d, final_course);

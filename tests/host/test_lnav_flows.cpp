@@ -884,15 +884,21 @@ TEST(LnavFlows, ApproachLegsAreFlownAsDrawn) {
       {"GNS-XLS DIRECT-TO RIVER just before it at 250 kt, the runway passed abeam",
        gns_approach_again, {flight::kGnsxlsDirectR1, "run 6m"}, {"", "RIVER", "RW10R"}, {}, 2.5, {}, 0.0, 0.0, 0.0,
        "gnsxls_panel.cfg", 2.5},
+      // The company route on the mission CDU, R28L via BTG (ARR, R2, R2, EXEC) put in just
+      // after BTG was passed toward KPDX: KOLSE, made active, is flown to on the leg drawn
+      // from BTG, not by a flight out beside the final course.
+      {"mission CDU R28L via BTG just after BTG", {"gate_16l.txt", "run 2s\ncdu PLANS\ncdu L1", "takeoff.txt", "run 1310s"},
+       {"cdu ARR\ncdu R2\ncdu R2\ncdu EXEC", "run 8m"}, {"", "KOLSE", "RW28L"}, {}, 1.5, {}, 0.0, 0.0, 0.0,
+       "c17_panel.cfg"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Flight f(c.panel);
+    Flight f = flight::flight_on(c.panel);
     f.set_aside(c.aside);
-    ASSERT_TRUE(f.fly(c.to_edit)) << f.error;
-    ASSERT_TRUE(f.fly({c.edit.front()})) << f.error;
+    ASSERT_TRUE(flight::fly_on(f, c.panel, c.to_edit)) << f.error;
+    ASSERT_TRUE(flight::fly_on(f, c.panel, {c.edit.front()})) << f.error;
     const TrackRow at_edit = f.rows().back();
-    ASSERT_TRUE(f.fly({c.edit.begin() + 1, c.edit.end()})) << f.error;
+    ASSERT_TRUE(flight::fly_on(f, c.panel, {c.edit.begin() + 1, c.edit.end()})) << f.error;
     // The path's points (NM east and north of the first fix) and their records.
     const double k = std::cos(at_edit.lat * kPi / 180.0);
     auto xy = [&](double lat, double lon) { return std::pair<double, double>{(lon - at_edit.lon) * 60.0 * k, (lat - at_edit.lat) * 60.0}; };
