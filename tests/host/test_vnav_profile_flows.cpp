@@ -505,7 +505,7 @@ TEST(VnavProfileFlows, TheVerticalDeviationIsFromThePathFlownAfterADirectTo) {
        "FOURT", kFourtLat, kFourtLon, kFourtAlt},
       {"Smiths, the approach R28L, BTG passed, then DIR INTC BTG back to it at 4,200 ft, KOLSE next",
        {"gate_16l.txt", "procedures_route.txt", "close_disco.txt", "exec.txt", "takeoff.txt",
-        "r28l_btg_passed_dir_intc_btg.txt", "click SMITHS_FMS 4\nrun 2f\nrun 190s"},
+        "r28l_btg_passed_dir_intc_btg.txt", "click SMITHS_FMS 4\nrun 2f\nrun 290s"},
        "KOLSE", 45.602, -122.66, 3000, "panel.cfg", false},
   };
   for (const Case& c : cases) {
