@@ -241,12 +241,17 @@ void update_active_legs(const RouteProgressInput& in) {
                                               : in.level_alt > 0.0 ? in.level_alt
                                                                    : cruise_alt;
         double span = wpt_pos - tod_pos, direct_gradient = 0.0;
-        // The path starts from record i's constraint, met at its fix, when it has one.
-        auto starts_path = [&](int i) {
+        // Record i's altitude constraint binds the descent: an altitude (not an airport's
+        // elevation), not an AT OR ABOVE already met.
+        auto binds = [&](int i) {
           const FlightPlanWpt& r = fpl_active[i];
-          if (!fpl_has_constraint(r) || !(r.alt_constraint > FPL_NO_CONSTRAINT) || std::strcmp(r.type, "APT") == 0 ||
-              fpl_at_or_above_met(i, in.altitude, in.descent_ft_per_nm))
-            return false;
+          return fpl_has_constraint(r) && r.alt_constraint > FPL_NO_CONSTRAINT && std::strcmp(r.type, "APT") != 0 &&
+                 !fpl_at_or_above_met(i, in.altitude, in.descent_ft_per_nm);
+        };
+        // The path starts from record i's constraint, met at its fix, when it binds.
+        auto starts_path = [&](int i) {
+          if (!binds(i)) return false;
+          const FlightPlanWpt& r = fpl_active[i];
           from_pos = r.route_dist, from_alt = r.alt_constraint, span = wpt_pos - from_pos;
           return true;
         };
@@ -292,9 +297,8 @@ void update_active_legs(const RouteProgressInput& in) {
         // After a direct-to its own path is flown.
         const int w = in.vnav_wpt_index;
         const double grad = in.descent_ft_per_nm;
-        if (dto_active != 1 && w < route_end_index() && fpl_has_constraint(fpl_active[w]) &&
-            fpl_active[w].alt_constraint > FPL_NO_CONSTRAINT && !fpl_at_or_above_met(w, in.altitude, grad) &&
-            grad > 0.0 && to_go > 0.0 && vnav_path_altitude > in.vnav_target_alt + grad * to_go) {
+        if (dto_active != 1 && w < route_end_index() && binds(w) && grad > 0.0 && to_go > 0.0 &&
+            vnav_path_altitude > in.vnav_target_alt + grad * to_go) {
           vnav_path_altitude = in.vnav_target_alt + grad * to_go;
           vnav_path_gradient = grad;
         }
