@@ -193,6 +193,11 @@ static void format_eta(char (&out)[16], double hours_of_day, double minutes_ahea
 // NM within which a record stands at the TOD itself.
 constexpr double kOnTodNm = 0.01;
 
+bool fpl_alt_constraint_binds(int i, double altitude, double ft_per_nm) {
+  return fpl_valid_index(i, fpl_active_last) && fpl_has_constraint(fpl_active[i]) &&
+         fpl_active[i].alt_constraint > FPL_NO_CONSTRAINT && !fpl_at_or_above_met(i, altitude, ft_per_nm);
+}
+
 void update_active_legs(const RouteProgressInput& in) {
   compute_leg_distances();
   route_distance_to_go = 0.0;
@@ -241,12 +246,10 @@ void update_active_legs(const RouteProgressInput& in) {
                                               : in.level_alt > 0.0 ? in.level_alt
                                                                    : cruise_alt;
         double span = wpt_pos - tod_pos, direct_gradient = 0.0;
-        // Record i's altitude constraint binds the descent: an altitude (not an airport's
-        // elevation), not an AT OR ABOVE already met.
+        // Record i's altitude constraint binds the descent (an airport's elevation does not).
         auto binds = [&](int i) {
-          const FlightPlanWpt& r = fpl_active[i];
-          return fpl_has_constraint(r) && r.alt_constraint > FPL_NO_CONSTRAINT && std::strcmp(r.type, "APT") != 0 &&
-                 !fpl_at_or_above_met(i, in.altitude, in.descent_ft_per_nm);
+          return fpl_alt_constraint_binds(i, in.altitude, in.descent_ft_per_nm) &&
+                 std::strcmp(fpl_active[i].type, "APT") != 0;
         };
         // The path starts from record i's constraint, met at its fix, when it binds.
         auto starts_path = [&](int i) {

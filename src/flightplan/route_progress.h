@@ -31,6 +31,9 @@ int profile_end_index();
 // held at each altitude after the fix (at least at each AT OR ABOVE one). Nothing is
 // descended to before a route break. False for any other record.
 bool fpl_at_or_above_met(int i, double altitude, double ft_per_nm);
+// Record i's altitude constraint binds the aircraft at `altitude`: a constraint with an
+// altitude, not an AT OR ABOVE already met (fpl_at_or_above_met); false off the plan.
+bool fpl_alt_constraint_binds(int i, double altitude, double ft_per_nm);
 
 extern double route_total_dist;      // NM, record 0 to the last record
 // NM along the route from the present position to the route's end; also "dist_to_dest".

@@ -305,9 +305,8 @@ double final_course_floor() {
   constexpr double kJoinedNm = 1.0, kJoinedDeg = 30.0;
   const int a = fpl_active_index;
   if (!intercept_course_flown() || !on_approach_before_runway()) return FPL_NO_CONSTRAINT;
-  int faf = a - 1;
-  while (faf >= 1 && !(std::strcmp(fpl_active[faf].role, "FAF") == 0 && has_alt_constraint(faf))) --faf;
-  if (faf < 1 || fpl_route_break(fpl_active[faf])) return FPL_NO_CONSTRAINT;
+  const int faf = final_approach_fix(a);
+  if (faf < 1 || !has_alt_constraint(faf)) return FPL_NO_CONSTRAINT;
   const FlightPlanWpt &fix = fpl_active[faf], &to = fpl_active[a];
   double d = 0.0, c = 0.0, x = 0.0, at = 0.0;
   compute_gc_distance_course(fix.lat, fix.lon, to.lat, to.lon, d, c);

@@ -165,10 +165,7 @@ double descent_ft_per_nm() {
 
 bool at_or_above_met(int i) { return fpl_at_or_above_met(i, indicated_altitude, descent_ft_per_nm()); }
 
-bool has_alt_constraint(int i) {
-  return active_record(i) && fpl_has_constraint(fpl_active[i]) && fpl_active[i].alt_constraint > FPL_NO_CONSTRAINT &&
-         !at_or_above_met(i);
-}
+bool has_alt_constraint(int i) { return fpl_alt_constraint_binds(i, indicated_altitude, descent_ft_per_nm()); }
 
 namespace {
 
